@@ -1,0 +1,16 @@
+// The Win32 names the program uses. On Windows they come from the system's
+// own headers; elsewhere from our declarations, implemented by the layer's
+// backends.
+#pragma once
+
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include "platform/win32_decls.h"
+#endif

@@ -1,0 +1,13 @@
+// The additive line brush: a 16.16 fixed-point walk that adds a 4x2 brush
+// (h, c, c, h in both rows, h = half colour) with per-byte saturation.
+#pragma once
+#include <cstdint>
+
+// Draws into g_accumFrame through the implementation SelectRasterPath chose.
+// No bounds tests: every brush position must satisfy 0 <= px <= 316 and
+// 0 <= py <= 238.
+void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+
+// The twins behind DrawLine, same contract. The scalar one is the reference.
+void DrawLineScalar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+void DrawLinePacked(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);

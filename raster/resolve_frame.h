@@ -1,0 +1,17 @@
+// Conversion of the AccumFrame into the RGB565 ScreenFrame, clearing the
+// AccumFrame in the same pass.
+#pragma once
+#include <cstdint>
+
+#include "raster/frames.h"
+
+// Through the implementation SelectRasterPath chose.
+void ResolveFrame(AccumFrame* accum, ScreenFrame* screen);
+
+// The twins behind ResolveFrame. The scalar one is the reference.
+void ResolveFrameScalar(AccumFrame* accum, ScreenFrame* screen);
+void ResolveFramePacked(AccumFrame* accum, ScreenFrame* screen);
+
+// One pixel word to its RGB565 word: (R & 0xF8) << 8 | (G & 0xFC) << 3 |
+// (B & 0xF0) >> 3. The lowest blue bit is always 0.
+uint16_t ResolvePixel(uint32_t v);
