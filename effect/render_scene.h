@@ -32,4 +32,10 @@ extern int g_beamCount;
 extern PassSegment g_passSegments[];   // 1,500 entries
 extern int g_passCount;
 
+// With g_logoPixels null nothing is stamped and no ray passes the plane;
+// with g_accumFrame null the lists are built and nothing is drawn.
 void RenderScene(const RotationAngles& angles);
+
+// Screen position of the scene point (x, y, z), eye at z = -1000: the scale
+// 1000 / (z + 1000) in double for x, rounded to single for y.
+void ProjectPoint(double x, float y, double z, float* screenX, float* screenY);

@@ -45,6 +45,29 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// Kept apart from its caller so that no local lives across the longjmp.
+bool EncodePng(FILE* file, png_bytep* rows, PngErrorText* pngError) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, pngError, OnPngError, OnPngWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kFrameWidth, kFrameHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
 
 int WriteScreenRaw(const std::string& path, const ScreenFrame& screen, std::string* error) {
@@ -82,22 +105,7 @@ int WriteScreenPng(const std::string& path, const ScreenFrame& screen, std::stri
     return 0;
   }
   PngErrorText pngError = {};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, OnPngError, OnPngWarning);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  bool ok = png != nullptr && info != nullptr;
-  if (ok) {
-    if (setjmp(png_jmpbuf(png))) {
-      ok = false;
-    } else {
-      png_init_io(png, file);
-      png_set_IHDR(png, info, kFrameWidth, kFrameHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                   PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-      png_write_info(png, info);
-      png_write_image(png, rows.data());
-      png_write_end(png, nullptr);
-    }
-  }
-  png_destroy_write_struct(png != nullptr ? &png : nullptr, info != nullptr ? &info : nullptr);
+  bool ok = EncodePng(file, rows.data(), &pngError);
   ok = (std::fclose(file) == 0) && ok;
   if (!ok) {
     *error = std::string("cannot be written: ") + (pngError.text[0] ? pngError.text : Reason().c_str());
