@@ -31,11 +31,12 @@ if [[ -d tests/host ]]; then
 fi
 
 echo "== fuzzing the bitmap loader for ${fuzz_seconds} s"
-CC=clang CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLIGHTSOURCE_FUZZ=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLIGHTSOURCE_FUZZ=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target lightsource-fuzz-bitmap
 fuzz_corpus=$(mktemp -d)
 trap 'rm -rf "$fuzz_corpus"' EXIT
-build-fuzz/lightsource-fuzz-bitmap -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+build-fuzz/lightsource-fuzz-bitmap -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
   -artifact_prefix=build-fuzz/ "$fuzz_corpus" tests/fuzz/seeds 2>&1 | tail -n 20
 
 echo "== optimised build"
