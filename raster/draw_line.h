@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "raster/frames.h"
+
 // Draws into g_accumFrame through the implementation SelectRasterPath chose.
 // No bounds tests: every brush position must satisfy 0 <= px <= 316 and
 // 0 <= py <= 238.
@@ -11,3 +13,12 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 // The twins behind DrawLine, same contract. The scalar one is the reference.
 void DrawLineScalar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 void DrawLinePacked(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+
+// The largest brush position: the brush covers columns px to px + 3 and rows
+// py and py + 1.
+constexpr int32_t kBrushMaxX = kFrameWidth - 4;   // 316
+constexpr int32_t kBrushMaxY = kFrameHeight - 2;  // 238
+
+constexpr bool IsBrushPosition(int32_t x, int32_t y) {
+  return x >= 0 && x <= kBrushMaxX && y >= 0 && y <= kBrushMaxY;
+}
