@@ -1,0 +1,48 @@
+// Device-independent bitmaps drawn into a window's client area: the layer's
+// one picture path, shared by both backends so that what the scripted
+// backend shows tests is what the real one puts on the screen.
+#pragma once
+#include <cstdint>
+
+#include "platform/win32_decls.h"
+
+// A bitmap layout, read once from a BITMAPINFO.
+struct DibFormat {
+  int width;
+  int height;         // rows, always positive
+  int topDown;        // 1: the first row in memory is the top row
+  int bytesPerPixel;  // 2, 3 or 4
+  int stride;         // bytes per row, rows padded to 4 bytes
+  uint32_t mask[3];   // red, green, blue
+};
+
+// 1 with *format filled for a layout we can draw, else 0.
+int ReadDibFormat(const BITMAPINFO* info, DibFormat* format);
+
+// One drawing: a source rectangle of the bitmap, in rows counted from the
+// top, mapped onto a destination rectangle of the client area by nearest
+// pixel. Scans are the bitmap's rows in memory order (scan 0 is the top
+// row of a top-down bitmap, the bottom row of a bottom-up one); the memory
+// holds scanCount scans from firstScan on, and rows outside them are skipped.
+struct DibDraw {
+  DibFormat format;
+  const uint8_t* bits;
+  int firstScan;
+  int scanCount;
+  int destX, destY, destWidth, destHeight;
+  int srcX, srcY, srcWidth, srcHeight;
+};
+
+// Bytes of memory behind draw.bits.
+int64_t DibDrawBytes(const DibDraw& draw);
+
+// A client area: 0x00RRGGBB pixels, rows top to bottom, no padding.
+struct Canvas {
+  uint32_t* pixels;
+  int width;
+  int height;
+};
+
+// Draws, clipped to the canvas and to the bitmap. Channels of fewer than
+// 8 bits widen by repeating their top bits (5-bit 31 becomes 255).
+void DrawDib(const Canvas& canvas, const DibDraw& draw);

@@ -1,0 +1,125 @@
+// The scripted backend's windows: each client area is a canvas in memory,
+// drawn into at once by whichever thread draws.
+#include "platform/backend.h"
+#include "platform/key_messages.h"
+#include "platform/message_queue.h"
+#include "platform/script/script_backend.h"
+#include "platform/script/script_state.h"
+#include "platform/window_registry.h"
+
+std::mutex g_scriptLock;
+int g_scriptScreenWidth = 1024;
+int g_scriptScreenHeight = 768;
+int g_scriptFailWindow = 0;
+int g_scriptFailThread = 0;
+
+namespace {
+
+ScriptWindow* ScriptWindowOf(WindowRecord* window) {
+  return window != nullptr ? static_cast<ScriptWindow*>(window->backend) : nullptr;
+}
+
+}  // namespace
+
+void SizeScriptCanvas(ScriptWindow* window, int width, int height) {
+  window->width = width;
+  window->height = height;
+  window->canvas.assign(size_t(width) * size_t(height), window->background);
+}
+
+int BackendCreateWindow(WindowRecord* window) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  if (g_scriptFailWindow) return 0;
+  ScriptWindow* data = new ScriptWindow;
+  data->background = window->background;
+  SizeScriptCanvas(data, window->clientWidth.load(), window->clientHeight.load());
+  window->backend = data;
+  return 1;
+}
+
+void BackendShowWindow(WindowRecord*, int) {}
+
+void BackendDestroyWindow(WindowRecord* window) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  delete ScriptWindowOf(window);
+  window->backend = nullptr;
+}
+
+void BackendScreenSize(int* width, int* height) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  *width = g_scriptScreenWidth;
+  *height = g_scriptScreenHeight;
+}
+
+void BackendDraw(WindowRecord* window, const DibDraw& draw) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  ScriptWindow* data = ScriptWindowOf(window);
+  if (data == nullptr) return;
+  DrawDib(Canvas{data->canvas.data(), data->width, data->height}, draw);
+}
+
+int BackendAllowThread() {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  return !g_scriptFailThread;
+}
+
+void ScriptSetScreenSize(int width, int height) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  g_scriptScreenWidth = width;
+  g_scriptScreenHeight = height;
+}
+
+void ScriptFailWindowCreation(int fail) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  g_scriptFailWindow = fail;
+}
+
+void ScriptFailThreadCreation(int fail) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  g_scriptFailThread = fail;
+}
+
+void ScriptPostKey(HWND hwnd, UINT virtualKey, int down, int altDown) {
+  KeyEvent key = {};
+  key.virtualKey = virtualKey;
+  key.down = down;
+  key.altDown = altDown;
+  PostKeyMessage(hwnd, key);
+}
+
+void ScriptPostClose(HWND hwnd) { QueueMessage(hwnd, WM_CLOSE, 0, 0); }
+
+void ScriptResizeClient(HWND hwnd, int width, int height) {
+  WindowRecord* window = FindWindowRecord(hwnd);
+  if (window == nullptr) return;
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  window->clientWidth.store(width);
+  window->clientHeight.store(height);
+  if (ScriptWindow* data = ScriptWindowOf(window)) SizeScriptCanvas(data, width, height);
+}
+
+std::vector<uint32_t> ScriptClientPixels(HWND hwnd, int* width, int* height) {
+  WindowRecord* window = FindWindowRecord(hwnd);
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  ScriptWindow* data = ScriptWindowOf(window);
+  *width = data != nullptr ? data->width : 0;
+  *height = data != nullptr ? data->height : 0;
+  return data != nullptr ? data->canvas : std::vector<uint32_t>();
+}
+
+
+
+void ScriptReset() {
+  for (int i = 0; i < kMaxWindows; ++i) {
+    WindowRecord* window = WindowRecordAt(i);
+    if (window->backend != nullptr) BackendDestroyWindow(window);
+  }
+  ResetWindowRegistry();
+  ResetMessageQueue();
+  ResetScriptCalls();
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  g_scriptScreenWidth = 1024;
+  g_scriptScreenHeight = 768;
+  g_scriptFailWindow = 0;
+  g_scriptFailThread = 0;
+}

@@ -1,0 +1,78 @@
+#include "platform/sdl/sdl_events.h"
+
+#include "platform/key_messages.h"
+#include "platform/message_queue.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_window_data.h"
+
+namespace {
+
+HWND HandleOf(WindowRecord* window) { return reinterpret_cast<HWND>(window->handle.load()); }
+
+// Keys that arrive before SDL has given any window the keyboard focus come
+// with no window (id 0), though they were typed into ours: they go to the
+// first live window.
+WindowRecord* WindowForKeys(Uint32 id) {
+  if (WindowRecord* window = WindowForSdlId(id)) return window;
+  if (id != 0) return nullptr;
+  for (int i = 0; i < kMaxWindows; ++i) {
+    WindowRecord* window = WindowRecordAt(i);
+    if (window->handle.load() != 0 && SdlWindowOf(window) != nullptr) return window;
+  }
+  return nullptr;
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+  WindowRecord* window = WindowForSdlId(event.windowID);
+  SdlWindow* data = SdlWindowOf(window);
+  if (data == nullptr) return;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      QueueMessage(HandleOf(window), WM_CLOSE, 0, 0);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      ResizeClient(window, event.data1, event.data2);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      // A minimised window has no client area.
+      window->clientWidth.store(0);
+      window->clientHeight.store(0);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: {
+      int width = 0, height = 0;
+      SDL_GetWindowSize(data->window, &width, &height);
+      ResizeClient(window, width, height);
+      break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED:
+      data->dirty = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void HandleSdlEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (WindowRecord* window = WindowForKeys(event.key.windowID)) {
+        PostKeyMessage(HandleOf(window), KeyEventFromSdl(event.key));
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event.window);
+      break;
+    case SDL_QUIT:
+      for (int i = 0; i < kMaxWindows; ++i) {
+        WindowRecord* window = WindowRecordAt(i);
+        if (window->handle.load() != 0) QueueMessage(HandleOf(window), WM_CLOSE, 0, 0);
+      }
+      break;
+    default:
+      break;
+  }
+}

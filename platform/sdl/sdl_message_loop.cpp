@@ -1,0 +1,68 @@
+// GetMessageA over SDL: the user-interface thread waits here for posted
+// messages and SDL's events, and shows each window's newest drawing once
+// per display refresh. Posted messages are seen at the latest one refresh
+// after they were posted, so no other thread ever has to call into SDL.
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/call_trace.h"
+#include "platform/message_queue.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_window_data.h"
+
+namespace {
+
+double g_nextRefresh = 0;  // seconds on SDL's performance counter
+
+double Now() {
+  return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+void PresentAllWindows() {
+  for (int i = 0; i < kMaxWindows; ++i) {
+    WindowRecord* window = WindowRecordAt(i);
+    if (window->handle.load() != 0) PresentWindow(window);
+  }
+}
+
+// Shows each window's newest drawing once the refresh is due.
+void PresentIfDue() {
+  double now = Now();
+  if (now < g_nextRefresh) return;
+  PresentAllWindows();
+  g_nextRefresh += RefreshPeriod();
+  now = Now();
+  if (g_nextRefresh <= now) g_nextRefresh = now + RefreshPeriod();
+}
+
+// Waits for SDL's events until the next refresh and turns them into messages.
+void PumpEvents() {
+  int waitMs = int(std::ceil((g_nextRefresh - Now()) * 1000.0));
+  if (waitMs < 1) waitMs = 1;
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, waitMs)) {
+    HandleSdlEvent(event);
+    while (SDL_PollEvent(&event)) HandleSdlEvent(event);
+  }
+}
+
+}  // namespace
+
+BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+  if (lpMsg == nullptr || hWnd != nullptr || wMsgFilterMin != 0 || wMsgFilterMax != 0) return -1;
+  for (;;) {
+    if (!VideoReady()) {
+      // No window can exist: only posted messages can come.
+      if (TakeMessage(lpMsg, INFINITE)) break;
+      continue;
+    }
+    // The picture keeps to the refresh however many messages come.
+    PresentIfDue();
+    if (TakeMessage(lpMsg, 0)) break;
+    PumpEvents();
+  }
+  NoteCall("GetMessageA", {intptr_t(lpMsg->message)});
+  return lpMsg->message != WM_QUIT;
+}

@@ -1,0 +1,37 @@
+// Drawing into a window over SDL. Any thread may draw: the drawing goes into
+// the window's frame slot and the call returns. The user-interface thread
+// applies the newest drawing to the client area and shows it at the refresh.
+#include <SDL.h>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_window_data.h"
+
+void BackendDraw(WindowRecord* window, const DibDraw& draw) {
+  SdlWindow* data = SdlWindowOf(window);
+  if (data != nullptr) PutFrame(data->slot, draw);
+}
+
+void PresentWindow(WindowRecord* window) {
+  SdlWindow* data = SdlWindowOf(window);
+  if (data == nullptr) return;
+  Canvas canvas = {data->canvas.data(), data->canvasWidth, data->canvasHeight};
+  if (const DibDraw* draw = TakeFrame(data->slot)) {
+    DrawDib(canvas, *draw);
+    data->dirty = 1;
+  }
+  if (!data->dirty || canvas.width == 0 || canvas.height == 0) return;
+  if (data->texture == nullptr || data->textureWidth != canvas.width ||
+      data->textureHeight != canvas.height) {
+    if (data->texture != nullptr) SDL_DestroyTexture(data->texture);
+    data->texture = SDL_CreateTexture(data->renderer, SDL_PIXELFORMAT_RGB888,
+                                      SDL_TEXTUREACCESS_STREAMING, canvas.width, canvas.height);
+    data->textureWidth = canvas.width;
+    data->textureHeight = canvas.height;
+    if (data->texture == nullptr) return;
+  }
+  SDL_UpdateTexture(data->texture, nullptr, canvas.pixels, canvas.width * 4);
+  SDL_RenderClear(data->renderer);
+  SDL_RenderCopy(data->renderer, data->texture, nullptr, nullptr);
+  SDL_RenderPresent(data->renderer);
+  data->dirty = 0;
+}

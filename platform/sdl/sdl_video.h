@@ -1,0 +1,12 @@
+// SDL's video subsystem, started on first need on the user-interface thread
+// (so a program that fails before opening a window never touches the
+// display) and shut down by the layer's main.
+#pragma once
+
+// 1 once video is up, starting it if need be; 0 when it cannot start.
+int EnsureVideo();
+int VideoReady();
+void ShutdownVideo();
+
+// The display's refresh period in seconds (1/60 when it does not say).
+double RefreshPeriod();

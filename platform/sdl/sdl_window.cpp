@@ -1,0 +1,166 @@
+// Windows over SDL: the platform's styles become SDL window flags, the
+// client size computed from the outer size becomes the SDL window's size,
+// and the class's icon and cursor are put on it.
+#include <SDL.h>
+
+#include "platform/backend.h"
+#include "platform/gdi_objects.h"
+#include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_window_data.h"
+
+namespace {
+
+Uint32 FlagsForStyle(DWORD style, DWORD exStyle) {
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+  if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+  if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  return flags;
+}
+
+int Position(int value) { return value == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : value; }
+
+void SetIcon(SDL_Window* window, HICON handle) {
+  const IconResource* icon = IconFromHandle(handle);
+  if (icon == nullptr) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, icon->width, icon->height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  for (int y = 0; y < icon->height; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < icon->width; ++x) row[x] = IconPixel(*icon, x, y);
+  }
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+// SDL's monochrome cursor: mask 1 draws (data 1 black, 0 white), mask 0
+// keeps the screen (data 1 inverts it).
+SDL_Cursor* MakeCursor(HCURSOR handle) {
+  const CursorResource* cursor = CursorFromHandle(handle);
+  if (cursor == nullptr || cursor->width % 8 != 0) return nullptr;
+  std::vector<Uint8> data(size_t(cursor->width / 8 * cursor->height), 0);
+  std::vector<Uint8> mask(data.size(), 0);
+  for (int y = 0; y < cursor->height; ++y) {
+    for (int x = 0; x < cursor->width; ++x) {
+      int andBit, xorBit;
+      CursorPixel(*cursor, x, y, &andBit, &xorBit);
+      size_t i = size_t(y * cursor->width + x) / 8;
+      Uint8 bit = Uint8(0x80 >> (x % 8));
+      if (!andBit) mask[i] |= bit;
+      if (!(andBit ^ xorBit)) data[i] |= bit;
+    }
+  }
+  return SDL_CreateCursor(data.data(), mask.data(), cursor->width, cursor->height, cursor->hotX,
+                          cursor->hotY);
+}
+
+void Release(SdlWindow* data) {
+  if (data->cursor != nullptr) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_FreeCursor(data->cursor);
+  }
+  if (data->texture != nullptr) SDL_DestroyTexture(data->texture);
+  if (data->renderer != nullptr) SDL_DestroyRenderer(data->renderer);
+  if (data->window != nullptr) SDL_DestroyWindow(data->window);
+  delete data;
+}
+
+}  // namespace
+
+SdlWindow* SdlWindowOf(WindowRecord* window) {
+  return window != nullptr ? static_cast<SdlWindow*>(window->backend) : nullptr;
+}
+
+WindowRecord* WindowForSdlId(Uint32 id) {
+  for (int i = 0; i < kMaxWindows; ++i) {
+    WindowRecord* window = WindowRecordAt(i);
+    SdlWindow* data = SdlWindowOf(window);
+    if (window->handle.load() != 0 && data != nullptr && SDL_GetWindowID(data->window) == id) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+int BackendCreateWindow(WindowRecord* window) {
+  if (!EnsureVideo()) return 0;
+  SdlWindow* data = new SdlWindow;
+  // SDL cannot make an empty window; a 0 x 0 client area still reads 0 x 0.
+  int width = window->clientWidth.load() > 0 ? window->clientWidth.load() : 1;
+  int height = window->clientHeight.load() > 0 ? window->clientHeight.load() : 1;
+  data->window = SDL_CreateWindow(window->title, Position(window->x), Position(window->y), width,
+                                  height, FlagsForStyle(window->style, window->exStyle));
+  if (data->window != nullptr) {
+    data->renderer = SDL_CreateRenderer(data->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (data->renderer == nullptr) data->renderer = SDL_CreateRenderer(data->window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (data->renderer == nullptr) {
+    Release(data);
+    return 0;
+  }
+  SetIcon(data->window, window->icon);
+  data->cursor = MakeCursor(window->cursor);
+  if (data->cursor != nullptr) SDL_SetCursor(data->cursor);
+  window->backend = data;
+  ResizeClient(window, window->clientWidth.load(), window->clientHeight.load());
+  return 1;
+}
+
+void BackendShowWindow(WindowRecord* window, int command) {
+  SdlWindow* data = SdlWindowOf(window);
+  if (data == nullptr) return;
+  switch (command) {
+    case SW_HIDE:
+      SDL_HideWindow(data->window);
+      return;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      SDL_ShowWindow(data->window);
+      SDL_MinimizeWindow(data->window);
+      return;
+    case SW_SHOWMAXIMIZED:
+      SDL_ShowWindow(data->window);
+      SDL_MaximizeWindow(data->window);
+      return;
+    case SW_RESTORE:
+      SDL_ShowWindow(data->window);
+      SDL_RestoreWindow(data->window);
+      return;
+    default:
+      SDL_ShowWindow(data->window);
+      data->dirty = 1;
+      return;
+  }
+}
+
+void BackendDestroyWindow(WindowRecord* window) {
+  SdlWindow* data = SdlWindowOf(window);
+  window->backend = nullptr;
+  if (data != nullptr) Release(data);
+}
+
+void BackendScreenSize(int* width, int* height) {
+  SDL_DisplayMode mode;
+  if (EnsureVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    *width = mode.w;
+    *height = mode.h;
+  } else {
+    *width = 0;
+    *height = 0;
+  }
+}
+
+void ResizeClient(WindowRecord* window, int width, int height) {
+  SdlWindow* data = SdlWindowOf(window);
+  if (data == nullptr) return;
+  window->clientWidth.store(width);
+  window->clientHeight.store(height);
+  if (width == data->canvasWidth && height == data->canvasHeight) return;
+  // Newly shown client area is painted with the class brush.
+  data->canvas.assign(size_t(width) * size_t(height), window->background);
+  data->canvasWidth = width;
+  data->canvasHeight = height;
+  data->dirty = 1;
+}

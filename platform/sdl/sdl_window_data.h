@@ -1,0 +1,34 @@
+// What the SDL backend keeps for each window, and the user-interface
+// thread's operations on it.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/frame_slot.h"
+#include "platform/window_registry.h"
+
+struct SdlWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  SDL_Cursor* cursor = nullptr;
+  // The client area as the platform keeps it between drawings.
+  std::vector<uint32_t> canvas;
+  int canvasWidth = 0;
+  int canvasHeight = 0;
+  int dirty = 1;   // the canvas has changed since it was last shown
+  FrameSlot slot;  // the newest drawing from any thread
+};
+
+SdlWindow* SdlWindowOf(WindowRecord* window);
+WindowRecord* WindowForSdlId(Uint32 id);
+
+// The client area took a new size (0 x 0 while minimised).
+void ResizeClient(WindowRecord* window, int width, int height);
+
+// Applies the newest drawing and shows the canvas if it changed.
+void PresentWindow(WindowRecord* window);

@@ -1,0 +1,26 @@
+#include "platform/window_frame.h"
+
+#include "platform/system_metrics.h"
+
+DWORD EffectiveStyle(DWORD style) {
+  if ((style & (WS_POPUP | WS_CHILD)) == 0) style |= WS_CAPTION;
+  return style;
+}
+
+FrameInsets FrameInsetsForStyle(DWORD style) {
+  // A sizing frame wins over the fixed frame a caption brings, which wins
+  // over a thin border.
+  int cx = 0, cy = 0;
+  if (style & WS_THICKFRAME) {
+    cx = MetricValue(SM_CXFRAME);
+    cy = MetricValue(SM_CYFRAME);
+  } else if (style & WS_DLGFRAME) {
+    cx = MetricValue(SM_CXDLGFRAME);
+    cy = MetricValue(SM_CYDLGFRAME);
+  } else if (style & WS_BORDER) {
+    cx = MetricValue(SM_CXBORDER);
+    cy = MetricValue(SM_CYBORDER);
+  }
+  int caption = (style & WS_CAPTION) == WS_CAPTION ? MetricValue(SM_CYCAPTION) : 0;
+  return FrameInsets{cx, cy + caption, cx, cy};
+}
