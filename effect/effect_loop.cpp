@@ -1,0 +1,46 @@
+#include "effect/effect_loop.h"
+
+#include "effect/effect_frames.h"
+#include "host/host_state.h"
+#include "host/present_frame.h"
+#include "host/startup_failure.h"
+#include "raster/frames.h"
+#include "raster/resolve_frame.h"
+
+const char kLogoFileName[] = "lgo320.bmp";
+
+namespace {
+
+// The one place the display mode is chosen. A build for tests may choose
+// another; the program itself always runs windowed at 1:1.
+#ifndef LIGHTSOURCE_DISPLAY_MODE
+#define LIGHTSOURCE_DISPLAY_MODE 0
+#endif
+constexpr int32_t kEffectDisplayMode = LIGHTSOURCE_DISPLAY_MODE;
+
+constexpr int kEscapeKey = 27;
+
+}  // namespace
+
+int EffectInit() {
+  g_displayMode = kEffectDisplayMode;
+  const char* problem = "";
+  if (!PrepareEffectFrames(kLogoFileName, &problem)) {
+    ReportStartupFailure(kLogoFileName, problem);
+    return 0;
+  }
+  return 1;
+}
+
+void EffectRun() {
+  while (g_running.load() != 0 && g_keys[kEscapeKey].load() == 0) {
+    // The first reading turns the rays, the second moves the light.
+    uint32_t angleReading = ElapsedMs();
+    uint32_t lightReading = ElapsedMs();
+    RenderEffectFrame(angleReading, lightReading);
+    ResolveFrame(g_accumFrame, g_screenFrame);
+    PresentFrame(g_screenFrame);
+  }
+}
+
+void EffectRelease() { ReleaseEffectFrames(); }

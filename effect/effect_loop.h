@@ -1,0 +1,19 @@
+// The effect's life: set-up before the window exists, the animation loop on
+// the worker thread, and the release after the worker has ended.
+#pragma once
+
+// The file the logo is read from, in the working directory.
+extern const char kLogoFileName[];
+
+// Fixes the DisplayMode, creates the frames, loads and checks the logo,
+// builds the ray set and sets the clip window. 1 when ready; 0 after one
+// line on standard error naming the cause, with nothing left allocated.
+int EffectInit();
+
+// Renders, resolves and presents frames, each timed by two readings of
+// ElapsedMs, until g_running is 0 or Escape is down (both tested before
+// every frame). A frame once begun is always presented.
+void EffectRun();
+
+// Gives back the frames and the logo.
+void EffectRelease();

@@ -1,0 +1,80 @@
+#include "host/main_window.h"
+
+#include "host/host_state.h"
+#include "host/startup_failure.h"
+#include "host/window_proc.h"
+#include "raster/frames.h"
+
+const char kWindowTitle[] = "Zinnober Lightsource Logo";
+
+namespace {
+
+const char kClassName[] = "demo";
+constexpr int kIconResource = 101;
+constexpr int kCursorResource = 102;  // entirely transparent: no pointer over the window
+
+struct WindowShape {
+  DWORD exStyle;
+  DWORD style;
+  int x, y, width, height;  // outer size, frame and title bar included
+};
+
+// 0 when the mode has no window shape here.
+int ShapeForMode(int32_t mode, WindowShape* shape) {
+  // Both metrics are asked in every mode, in this order.
+  int border = GetSystemMetrics(SM_CYBORDER);
+  int caption = GetSystemMetrics(SM_CYCAPTION);
+  int height = kFrameHeight - border + caption;
+  switch (mode) {
+    case kDisplayWindowed:
+      *shape = {0, WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, kFrameWidth, height};
+      return 1;
+    case kDisplayResizable: {
+      int frameX = GetSystemMetrics(SM_CXFRAME);
+      int frameY = GetSystemMetrics(SM_CYFRAME);
+      *shape = {0, WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, CW_USEDEFAULT,
+                CW_USEDEFAULT, kFrameWidth + 2 * frameX, height + 2 * frameY};
+      return 1;
+    }
+    case kDisplayCovering: {
+      int screenX = GetSystemMetrics(SM_CXSCREEN);
+      int screenY = GetSystemMetrics(SM_CYSCREEN);
+      *shape = {WS_EX_TOPMOST, DWORD(WS_POPUP), 0, 0, screenX, screenY};
+      return 1;
+    }
+    default:
+      // Exclusive full screen is not built here; other values mean nothing.
+      return 0;
+  }
+}
+
+}  // namespace
+
+int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
+  WNDCLASSA windowClass = {};
+  windowClass.style = CS_BYTEALIGNCLIENT;
+  windowClass.lpfnWndProc = MainWindowProc;
+  windowClass.hInstance = hInstance;
+  windowClass.hIcon = LoadIconA(hInstance, MAKEINTRESOURCEA(kIconResource));
+  windowClass.hCursor = LoadCursorA(hInstance, MAKEINTRESOURCEA(kCursorResource));
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszClassName = kClassName;
+  // A failed registration shows itself as a failed creation.
+  RegisterClassA(&windowClass);
+
+  WindowShape shape;
+  if (!ShapeForMode(g_displayMode, &shape)) {
+    ReportStartupFailure("the display mode", "not supported");
+    return 0;
+  }
+  g_hwnd = CreateWindowExA(shape.exStyle, kClassName, kWindowTitle, shape.style, shape.x, shape.y,
+                           shape.width, shape.height, nullptr, nullptr, hInstance, nullptr);
+  if (g_hwnd == nullptr) {
+    ReportStartupFailure("the main window", "cannot be created");
+    return 0;
+  }
+  ShowWindow(g_hwnd, nCmdShow);
+  g_hdc = GetDC(g_hwnd);
+  for (std::atomic<uint8_t>& key : g_keys) key.store(0);
+  return 1;
+}

@@ -1,0 +1,9 @@
+// Showing a finished ScreenFrame in the main window.
+#pragma once
+
+#include "raster/frames.h"
+
+// Through g_hdc as g_displayMode asks: 1:1 at the client origin in mode 0
+// (cut by the client area), stretched over the client area in modes 1 and
+// 2. Nothing is drawn without a device context.
+void PresentFrame(const ScreenFrame* screen);

@@ -1,0 +1,12 @@
+// The main window's procedure: it records keys and carries out the orderly
+// shutdown when the window is destroyed.
+#pragma once
+
+#include "platform/win32.h"
+
+// The worker thread, started by WinMain; null once it has ended and been
+// let go in the destroy sequence.
+extern HANDLE g_workerThread;
+extern DWORD g_workerThreadId;
+
+LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
