@@ -1,0 +1,440 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the real demo on a private X server (Xvfb).
+
+Each case starts its own Xvfb on a free display, runs the program as a
+user would (in a folder holding the logo, or not) and looks at the result
+with the X tools: xdotool, xwininfo, xprop and ImageMagick's import.
+
+  e2e_demo.py --case window|close|start-failures|stretch|covering
+              --program PATH --logo PATH --closer PATH [--save-screenshot PNG]
+"""
+import argparse
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "Zinnober Lightsource Logo"
+SCREEN = (640, 480)
+FRAME = (320, 240)
+STAMP_ROWS = range(96, 141)  # logo rows stamped into the frame
+# Bounds against a hang, not measures of speed.
+APPEAR_LIMIT_S = 20.0
+EXIT_LIMIT_S = 5.0
+
+
+class Failure(Exception):
+    pass
+
+
+def need_tools():
+    missing = [t for t in ("Xvfb", "xdotool", "xwininfo", "xprop", "import")
+               if shutil.which(t) is None]
+    if missing:
+        raise Failure("missing tools: %s (Debian: xvfb xdotool x11-utils imagemagick)"
+                      % " ".join(missing))
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+         "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                server.kill()
+                raise Failure("Xvfb did not start")
+            number += chunk
+    return server, ":" + number.decode().strip()
+
+
+def x_tool(env, *args, check=True):
+    result = subprocess.run(args, env=env, capture_output=True, text=True)
+    if check and result.returncode != 0:
+        raise Failure("%s failed: %s" % (" ".join(args), result.stderr.strip()))
+    return result.stdout
+
+
+def find_window(env, program):
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while time.monotonic() < deadline:
+        if program.poll() is not None:
+            raise Failure("the program ended (code %d) before its window appeared: %s"
+                          % (program.returncode, program.stderr.read().strip()))
+        found = x_tool(env, "xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE,
+                       check=False).split()
+        if found:
+            return found[0]
+        time.sleep(0.05)
+    raise Failure("no window titled %r appeared" % TITLE)
+
+
+def window_geometry(env, window):
+    info = {}
+    for line in x_tool(env, "xwininfo", "-id", window).splitlines():
+        if ":" in line:
+            key, value = line.split(":", 1)
+            info[key.strip()] = value.strip()
+    return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+            int(info["Width"]), int(info["Height"]))
+
+
+def screenshot(env, window):
+    """The window's pixels as (width, height, bytes of r, g, b)."""
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while True:
+        # A window that is still being mapped cannot be read yet.
+        result = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
+                                env=env, capture_output=True)
+        if result.returncode == 0:
+            break
+        if time.monotonic() > deadline:
+            raise Failure("screenshot failed: %s" % result.stderr.decode().strip())
+        time.sleep(0.05)
+    ppm = result.stdout
+    # "P6 <width> <height> 255" and one blank, then the pixels.
+    fields, start = [], 0
+    while len(fields) < 4:
+        while ppm[start:start + 1].isspace():
+            start += 1
+        end = start
+        while not ppm[end:end + 1].isspace():
+            end += 1
+        fields.append(ppm[start:end])
+        start = end
+    width, height = int(fields[1]), int(fields[2])
+    raw = ppm[start + 1:]
+    if fields[0] != b"P6" or len(raw) != width * height * 3:
+        raise Failure("unreadable screenshot")
+    return width, height, raw
+
+
+def save_png(env, window, path):
+    subprocess.run(["import", "-window", window, path], env=env, check=True)
+
+
+def read_logo(path):
+    data = open(path, "rb").read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits, = struct.unpack_from("<H", data, 28)
+    if bits != 8 or width != FRAME[0]:
+        raise Failure("unexpected logo %dx%d, %d bits" % (width, height, bits))
+    stride = (width + 3) & ~3
+    rows = abs(height)
+
+    def row(y):  # y counted from the top
+        stored = y if height < 0 else rows - 1 - y
+        start = offset + stored * stride
+        return data[start:start + width]
+    return [row(y) for y in range(rows)]
+
+
+def shown_grey(v):
+    """What a stamped grey v looks like on the screen: the frame keeps
+    red 5, green 6, blue 4 bits; shown channels repeat their top bits."""
+    r5, g6, b5 = v >> 3, v >> 2, (v & 0xF0) >> 3
+    return ((r5 << 3) | (r5 >> 2), (g6 << 2) | (g6 >> 4), (b5 << 3) | (b5 >> 2))
+
+
+def frame_pixel(shot, scale, x, y):
+    width, _, raw = shot
+    i = ((y * scale) * width + x * scale) * 3
+    return raw[i], raw[i + 1], raw[i + 2]
+
+
+def check_stamp(shot, logo, scale):
+    """No solid logo pixel of the stamped rows is darker than its grey (only
+    rays through the holes add light to it); most show exactly that grey."""
+    width, height, _ = shot
+    columns = min(FRAME[0], width // scale)
+    solid = exact = 0
+    for y in STAMP_ROWS:
+        if y * scale >= height:
+            raise Failure("row %d is not on the screen" % y)
+        for x in range(columns):
+            v = logo[y][x]
+            if v == 0:
+                continue
+            solid += 1
+            want = shown_grey(v)
+            got = frame_pixel(shot, scale, x, y)
+            if any(g < w for g, w in zip(got, want)):
+                raise Failure("logo pixel (%d, %d): %s is darker than its grey %s"
+                              % (x, y, got, want))
+            exact += got == want
+    if solid == 0:
+        raise Failure("the logo has no solid pixel in the stamped rows")
+    share = exact / solid
+    print("stamp: %d solid pixels, %.1f%% exactly their grey" % (solid, 100 * share))
+    if share < 0.5:
+        raise Failure("only %.1f%% of the solid logo pixels show their grey" % (100 * share))
+
+
+def check_blocks(shot, scale):
+    """Every frame pixel covers a scale x scale block of one colour."""
+    width, height, raw = shot
+    row_bytes = width * 3
+    for by in range(0, height - scale + 1, scale):
+        row = raw[by * row_bytes:(by + 1) * row_bytes]
+        for dy in range(1, scale):
+            if raw[(by + dy) * row_bytes:(by + dy + 1) * row_bytes] != row:
+                raise Failure("rows %d and %d of a block differ" % (by, by + dy))
+        for bx in range(0, width - scale + 1, scale):
+            block = row[bx * 3:(bx + scale) * 3]
+            if block != block[:3] * scale:
+                raise Failure("block at (%d, %d) is not one colour" % (bx, by))
+
+
+def wait_for_picture(env, window, scale):
+    """A screenshot once the first frames are shown (the logo band lit)."""
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while time.monotonic() < deadline:
+        shot = screenshot(env, window)
+        if any(frame_pixel(shot, scale, x, 100) != (0, 0, 0) for x in range(0, 300, 7)):
+            return shot
+        time.sleep(0.05)
+    raise Failure("the window stayed black")
+
+
+def check_motion(env, window, first):
+    time.sleep(0.5)
+    second = screenshot(env, window)
+    changed = sum(1 for i in range(0, len(first[2]), 3)
+                  if first[2][i:i + 3] != second[2][i:i + 3])
+    share = changed / (first[0] * first[1])
+    print("motion: %.1f%% of the pixels changed in 0.5 s" % (100 * share))
+    if share < 0.02:
+        raise Failure("the picture does not move")
+    return second
+
+
+def wait_exit(program, expected_code, what):
+    start = time.monotonic()
+    try:
+        code = program.wait(timeout=EXIT_LIMIT_S)
+    except subprocess.TimeoutExpired:
+        describe_stuck(program)
+        program.kill()
+        program.wait()
+        raise Failure("the program did not end after %s; its standard error: %r"
+                      % (what, program.stderr.read()))
+    print("%s: ended with code %d after %.0f ms" % (what, code, 1000 * (time.monotonic() - start)))
+    if code != expected_code:
+        raise Failure("exit code %d after %s, expected %d" % (code, what, expected_code))
+    err = program.stderr.read()
+    if expected_code == 0 and "lightsource:" in err:
+        raise Failure("unexpected message on standard error: %r" % err)
+    if err:
+        print("standard error (not the program's own): %r" % err)
+
+
+def describe_stuck(program):
+    """Where each thread of a program that does not end is waiting."""
+    if shutil.which("gdb"):
+        subprocess.run(["gdb", "-p", str(program.pid), "-batch", "-ex", "thread apply all bt"],
+                       stdin=subprocess.DEVNULL)
+
+
+def press(env, window, key):
+    """A tap of the keys, as quick as xdotool makes it."""
+    x_tool(env, "xdotool", "windowfocus", "--sync", window)
+    x_tool(env, "xdotool", "key", key)
+
+
+def press_escape_until_exit(env, window, program):
+    """Escape held down as a person holds it, until the program ends. (A tap
+    shorter than one frame may go unseen: the key state is read once a
+    frame, and a loaded machine can hand over press and release together.)"""
+    x_tool(env, "xdotool", "windowfocus", "--sync", window)
+    x_tool(env, "xdotool", "keydown", "Escape")
+    try:
+        wait_exit(program, 0, "Escape")
+    finally:
+        x_tool(env, "xdotool", "keyup", "Escape", check=False)
+
+
+class Demo:
+    """The program in a fresh working folder, with or without the logo."""
+
+    def __init__(self, args, env, with_logo=True):
+        self.folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
+        if with_logo:
+            shutil.copy(args.logo, os.path.join(self.folder, "lgo320.bmp"))
+        self.process = subprocess.Popen([args.program], cwd=self.folder, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                        text=True)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def case_window(args, env):
+    demo = Demo(args, env)
+    try:
+        window = find_window(env, demo.process)
+        _, _, width, height = window_geometry(env, window)
+        # The outer 320 x 258 minus the 3-pixel frame and the 19-pixel caption.
+        if (width, height) != (314, 233):
+            raise Failure("client area %dx%d, expected 314x233" % (width, height))
+        icon = x_tool(env, "xprop", "-id", window, "_NET_WM_ICON")
+        if "Icon (32 x 32)" not in icon:
+            raise Failure("the window shows no 32 x 32 icon")
+        first = wait_for_picture(env, window, 1)
+        second = check_motion(env, window, first)
+        check_stamp(second, read_logo(args.logo), 1)
+        if args.save_screenshot:
+            save_png(env, window, args.save_screenshot)
+        press_escape_until_exit(env, window, demo.process)
+    finally:
+        demo.close()
+
+
+def case_close(args, env):
+    for how in ("close request", "Alt+F4", "SIGTERM"):
+        demo = Demo(args, env)
+        try:
+            window = find_window(env, demo.process)
+            wait_for_picture(env, window, 1)
+            if how == "close request":
+                x_tool(env, args.closer, window)
+            elif how == "Alt+F4":
+                press(env, window, "alt+F4")
+            else:
+                demo.process.send_signal(signal.SIGTERM)
+            wait_exit(demo.process, 0, how)
+        finally:
+            demo.close()
+
+
+def case_start_failures(args, env):
+    # The logo missing, once on the X server and once with no display at
+    # all: the same message both times shows the program never tried to open
+    # a window. Then the logo present but no display to show a window on.
+    cases = (
+        (False, env["DISPLAY"], "lightsource: lgo320.bmp: cannot be opened\n"),
+        (False, None, "lightsource: lgo320.bmp: cannot be opened\n"),
+        (True, None, "lightsource: the main window: cannot be created\n"),
+    )
+    for with_logo, display, message in cases:
+        run_env = dict(env)
+        if display is None:
+            run_env.pop("DISPLAY")
+        demo = Demo(args, run_env, with_logo=with_logo)
+        try:
+            code = demo.process.wait(timeout=EXIT_LIMIT_S)
+            err = demo.process.stderr.read()
+            if code != 1 or err != message:
+                raise Failure("expected code 1 and %r, got code %d and %r" % (message, code, err))
+            found = x_tool(env, "xdotool", "search", "--name", TITLE, check=False).split()
+            if found:
+                raise Failure("a window appeared")
+        finally:
+            demo.close()
+        print("%s: code 1, %r, no window" % ("no display" if display is None else "on the display",
+                                             message))
+
+
+def case_stretch(args, env):
+    demo = Demo(args, env)
+    try:
+        window = find_window(env, demo.process)
+        _, _, width, height = window_geometry(env, window)
+        # The outer 328 x 266 minus the 4-pixel sizing frame and the caption.
+        if (width, height) != (320, 239):
+            raise Failure("client area %dx%d, expected 320x239" % (width, height))
+        wait_for_picture(env, window, 1)
+        # The user drags the window to the corner and makes it twice as large.
+        x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
+        x_tool(env, "xdotool", "windowsize", "--sync", window, "640", "480")
+        deadline = time.monotonic() + APPEAR_LIMIT_S
+        while True:
+            shot = screenshot(env, window)
+            try:
+                if (shot[0], shot[1]) != SCREEN:
+                    raise Failure("screenshot of %dx%d after the resize" % shot[:2])
+                check_blocks(shot, 2)
+                break
+            except Failure:
+                if time.monotonic() > deadline:
+                    raise
+            time.sleep(0.05)
+        check_stamp(shot, read_logo(args.logo), 2)
+        press_escape_until_exit(env, window, demo.process)
+    finally:
+        demo.close()
+
+
+def case_covering(args, env):
+    demo = Demo(args, env)
+    try:
+        window = find_window(env, demo.process)
+        geometry = window_geometry(env, window)
+        if geometry != (0, 0) + SCREEN:
+            raise Failure("window at %s, expected to cover the screen" % (geometry,))
+        shot = wait_for_picture(env, window, 2)
+        check_blocks(shot, 2)
+        check_stamp(shot, read_logo(args.logo), 2)
+        press_escape_until_exit(env, window, demo.process)
+    finally:
+        demo.close()
+
+
+CASES = {
+    "window": case_window,
+    "close": case_close,
+    "start-failures": case_start_failures,
+    "stretch": case_stretch,
+    "covering": case_covering,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--case", choices=sorted(CASES), required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--logo", required=True)
+    parser.add_argument("--closer", required=True)
+    parser.add_argument("--save-screenshot")
+    args = parser.parse_args()
+    for name in ("program", "logo", "closer", "save_screenshot"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    try:
+        need_tools()
+        server, display = start_xvfb()
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("WAYLAND_DISPLAY", None)
+    # In a sanitizer build the desktop libraries the program loads (D-Bus,
+    # the GL driver) keep memory to the end that the leak checker cannot tell
+    # from leaks; our own code is leak-checked by the scripted host tests.
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    try:
+        CASES[args.case](args, env)
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    finally:
+        server.terminate()
+        server.wait()
+    print("passed: %s" % args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

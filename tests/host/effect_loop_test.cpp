@@ -1,0 +1,119 @@
+// The effect loop on the scripted clock: which reading drives what, when
+// the loop stops, and the time base across the wrap of the tick count.
+#include <atomic>
+#include <cstring>
+#include <functional>
+
+#include "effect/effect_frames.h"
+#include "effect/effect_loop.h"
+#include "effect/frame_motion.h"
+#include "effect/render_scene.h"
+#include "host/host_state.h"
+#include "host/main_window.h"
+#include "host/pixel_format.h"
+#include "host_test_support.h"
+#include "raster/frames.h"
+#include "raster/resolve_frame.h"
+
+namespace {
+
+class EffectLoop : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    WriteLogo(folder_ + "/lgo320.bmp");
+    ASSERT_EQ(InitPixelFormat(), 1);
+    ASSERT_EQ(EffectInit(), 1);
+    ASSERT_EQ(g_displayMode, kDisplayWindowed);
+    ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
+    g_running.store(1);
+  }
+
+  // Runs the loop; onPresent(n) is called after the n-th presentation.
+  int Run(std::function<void(int)> onPresent) {
+    int presents = 0;
+    ScriptSetCallHook([&](const ScriptCall& call) {
+      if (Named(call, "SetDIBitsToDevice")) onPresent(++presents);
+    });
+    EffectRun();
+    ScriptSetCallHook(nullptr);
+    return presents;
+  }
+
+  // The frame drawn for these two readings, resolved apart from the loop.
+  ScreenFrame Reference(uint32_t first, uint32_t second) {
+    ScreenFrame out;
+    RenderEffectFrame(first, second);
+    ResolveFrame(g_accumFrame, &out);
+    return out;
+  }
+};
+
+bool SameFrame(const ScreenFrame& a, const ScreenFrame& b) {
+  return std::memcmp(a.pixels, b.pixels, sizeof a.pixels) == 0;
+}
+
+TEST_F(EffectLoop, FirstReadingTurnsTheRaysSecondMovesTheLight) {
+  g_startTick = 0xFFFFF000;  // the tick count wraps between start and frame
+  ScriptQueueTicks({0xFFFFF000u + 60000u, 0xFFFFF000u + 23000u});
+  EXPECT_EQ(Run([](int) { g_running.store(0); }), 1);
+
+  Point3 light = LightForTime(23000);
+  EXPECT_EQ(g_light.x, light.x);
+  EXPECT_EQ(g_light.y, -10.0f);
+  EXPECT_EQ(g_light.z, 3.0f);
+  ScreenFrame shown = *g_screenFrame;
+  EXPECT_TRUE(SameFrame(shown, Reference(60000, 23000)));
+  EXPECT_FALSE(SameFrame(shown, Reference(23000, 60000))) << "the two readings must differ in effect";
+  // The accumulation frame is clear again after the resolve.
+  for (uint32_t pixel : g_accumFrame->pixels) ASSERT_EQ(pixel, 0u);
+}
+
+TEST_F(EffectLoop, StopsOnlyBetweenFrames) {
+  struct StopCase {
+    const char* what;
+    void (*before)();
+    int stopAfter;  // presentation after which the stop comes; 0: none
+    void (*stop)();
+    int frames;
+  };
+  const StopCase cases[] = {
+      {"Escape down before the first frame", [] { g_keys[27].store(1); }, 0, nullptr, 0},
+      {"run flag clear before the first frame", [] { g_running.store(0); }, 0, nullptr, 0},
+      {"Escape during the third frame", [] {}, 3, [] { g_keys[27].store(1); }, 3},
+      {"run flag cleared during the second frame", [] {}, 2, [] { g_running.store(0); }, 2},
+  };
+  for (const StopCase& c : cases) {
+    g_running.store(1);
+    g_keys[27].store(0);
+    c.before();
+    size_t ticksBefore = CallsNamed(ScriptCalls(), "GetTickCount").size();
+    int frames = Run([&](int n) {
+      if (n == c.stopAfter) c.stop();
+    });
+    EXPECT_EQ(frames, c.frames) << c.what;
+    size_t readings = CallsNamed(ScriptCalls(), "GetTickCount").size() - ticksBefore;
+    EXPECT_EQ(readings, size_t(2 * c.frames)) << c.what << ": two clock readings a frame";
+  }
+}
+
+TEST(ElapsedMs, CountsModuloTwoToThe32) {
+  struct Case {
+    uint32_t start, now, elapsed;
+  };
+  const Case cases[] = {
+      {0xFFFFFF00u, 0x00000100u, 512},
+      {1000, 61000, 60000},
+      {7, 7, 0},
+      {5, 4, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    ScriptReset();
+    g_startTick = c.start;
+    ScriptSetTick(c.now);
+    EXPECT_EQ(ElapsedMs(), c.elapsed) << c.start << " to " << c.now;
+  }
+  ScriptReset();
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Start-up failures: each ends WinMain with 1 after one line on standard
+// error naming the cause, and goes no further than the step that failed.
+#include "host_test_support.h"
+
+namespace {
+
+struct StartupCase {
+  const char* name;
+  void (*prepare)(const std::string& folder);
+  const char* message;
+  bool windowCreated;  // CreateWindowExA was reached
+  bool windowShown;    // the window existed and went through the destroy sequence
+};
+
+const StartupCase kCases[] = {
+    {"logo missing", [](const std::string&) {}, "lightsource: lgo320.bmp: cannot be opened\n",
+     false, false},
+    {"logo not a bitmap",
+     [](const std::string& folder) {
+       FILE* file = std::fopen((folder + "/lgo320.bmp").c_str(), "wb");
+       std::fputs("not a picture", file);
+       std::fclose(file);
+     },
+     "lightsource: lgo320.bmp: not a BMP file\n", false, false},
+    {"logo too short",
+     [](const std::string& folder) { WriteBitmap(folder + "/lgo320.bmp", 320, 141, 8); },
+     "lightsource: lgo320.bmp: fewer than 142 rows\n", false, false},
+    {"logo of 24 bits",
+     [](const std::string& folder) { WriteBitmap(folder + "/lgo320.bmp", 320, 240, 24); },
+     "lightsource: lgo320.bmp: not 8 bits per pixel\n", false, false},
+    {"logo too narrow",
+     [](const std::string& folder) { WriteBitmap(folder + "/lgo320.bmp", 256, 240, 8); },
+     "lightsource: lgo320.bmp: not 320 pixels wide\n", false, false},
+    {"window refused",
+     [](const std::string& folder) {
+       WriteLogo(folder + "/lgo320.bmp");
+       ScriptFailWindowCreation(1);
+     },
+     "lightsource: the main window: cannot be created\n", true, false},
+    {"thread refused",
+     [](const std::string& folder) {
+       WriteLogo(folder + "/lgo320.bmp");
+       ScriptFailThreadCreation(1);
+     },
+     "lightsource: the effect thread: cannot be started\n", true, true},
+};
+
+// Test names show the case, not its bytes.
+void PrintTo(const StartupCase& c, std::ostream* out) { *out << c.name; }
+
+class StartupFailure : public HostTest, public ::testing::WithParamInterface<StartupCase> {};
+
+TEST_P(StartupFailure, EndsWithOneAndOneLine) {
+  const StartupCase& c = GetParam();
+  c.prepare(folder_);
+  ::testing::internal::CaptureStderr();
+  int code = WinMain(TestInstance(), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(err, c.message);
+
+  std::vector<ScriptCall> calls = ScriptCalls();
+  EXPECT_EQ(CallsNamed(calls, "CreateWindowExA").size(), c.windowCreated ? 1u : 0u);
+  if (!c.windowCreated) {
+    EXPECT_TRUE(CallsNamed(calls, "RegisterClassA").empty());
+  }
+  // No frame is ever drawn; a window that existed is closed the usual way.
+  EXPECT_TRUE(CallsNamed(calls, "SetDIBitsToDevice").empty());
+  EXPECT_EQ(CallsNamed(calls, "DestroyWindow").size(), c.windowShown ? 1u : 0u);
+  EXPECT_EQ(CallsNamed(calls, "ReleaseDC").size(), c.windowShown ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, StartupFailure, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<StartupCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) {
+                             if (ch == ' ') ch = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
