@@ -1,11 +1,12 @@
-// Whole frames (scene + resolve) at several elapsed times, once with the
-// scalar reference and once with the packed path, so that their ratio is
-// read from one run.
+// Whole frames (scene + resolve) at several elapsed times on every raster
+// path, so that their ratios are read from one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "bench/bench_paths.h"
 #include "effect/effect_frames.h"
 #include "raster/frames.h"
 #include "raster/raster_path.h"
@@ -41,12 +42,14 @@ void BM_Frame(benchmark::State& state, int path) {
   SelectBestRasterPath();
 }
 
-void FrameTimes(benchmark::internal::Benchmark* b) {
-  for (int ms : {0, 8000, 23000, 40000, 60000}) b->Arg(ms);
-  b->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK_CAPTURE(BM_Frame, scalar, kRasterPathScalar)->Apply(FrameTimes);
-BENCHMARK_CAPTURE(BM_Frame, packed, kRasterPathPacked)->Apply(FrameTimes);
-
 }  // namespace
+
+void RegisterFrameBenchmarks() {
+  for (int path = 0; path < kRasterPathCount; ++path) {
+    const std::string name = std::string("BM_Frame/") + RasterPathName(path);
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name.c_str(), BM_Frame, path);
+    for (int ms : kFrameTimes) b->Arg(ms);
+    // Medians of a few repetitions: single runs drift on shared machines.
+    b->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
+  }
+}

@@ -1,14 +1,19 @@
-// The brush and the resolve alone, each as its scalar reference and its
-// packed twin, so one run gives the ratio.
+// The brush and the resolve alone on every raster path, and the resolve's
+// floor: a plain copy of the ScreenFrame's size plus a clear of the
+// AccumFrame's, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "bench/bench_paths.h"
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
 #include "raster/frames.h"
+#include "raster/raster_dispatch.h"
+#include "raster/raster_path.h"
 #include "raster/resolve_frame.h"
 
 namespace {
@@ -47,12 +52,15 @@ const std::vector<Segment>& RaySegments() {
   return segments;
 }
 
-using DrawLineFunction = void (*)(int32_t, int32_t, int32_t, int32_t, uint32_t);
-using ResolveFrameFunction = void (*)(AccumFrame*, ScreenFrame*);
-
 // One iteration draws the whole set into a frame; clearing it for the next
 // iteration is not timed.
-void BM_Brush(benchmark::State& state, DrawLineFunction draw) {
+void BM_Brush(benchmark::State& state, int path) {
+  if (!SelectRasterPath(path)) {
+    state.SkipWithError("path not available on this processor");
+    return;
+  }
+  const DrawLineFunction draw = g_drawLineImpl;
+  SelectBestRasterPath();
   const std::vector<Segment>& segments = RaySegments();
   AccumFrame* const frame = CreateAccumFrame();
   AccumFrame* const previous = g_accumFrame;
@@ -71,7 +79,13 @@ void BM_Brush(benchmark::State& state, DrawLineFunction draw) {
 
 // The cost does not depend on the pixel values (there are no branches), so
 // after the first iteration the frame may stay cleared.
-void BM_Resolve(benchmark::State& state, ResolveFrameFunction resolve) {
+void BM_Resolve(benchmark::State& state, int path) {
+  if (!SelectRasterPath(path)) {
+    state.SkipWithError("path not available on this processor");
+    return;
+  }
+  const ResolveFrameFunction resolve = g_resolveFrameImpl;
+  SelectBestRasterPath();
   AccumFrame* const accum = CreateAccumFrame();
   ScreenFrame* const screen = CreateScreenFrame();
   for (int i = 0; i < kFramePixels; ++i) accum->pixels[i] = static_cast<uint32_t>(i) * 2654435761u & 0x00FFFFFF;
@@ -84,9 +98,39 @@ void BM_Resolve(benchmark::State& state, ResolveFrameFunction resolve) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(AccumFrame) + sizeof(ScreenFrame)));
 }
 
-BENCHMARK_CAPTURE(BM_Brush, scalar, DrawLineScalar)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Brush, packed, DrawLinePacked)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Resolve, scalar, ResolveFrameScalar)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Resolve, packed, ResolveFramePacked)->Unit(benchmark::kMicrosecond);
+// The memory traffic of a resolve without its arithmetic: the ScreenFrame's
+// 153,600 bytes copied and the AccumFrame's 307,200 bytes cleared.
+void BM_ResolveBaseline(benchmark::State& state) {
+  AccumFrame* const accum = CreateAccumFrame();
+  ScreenFrame* const screen = CreateScreenFrame();
+  ScreenFrame* const source = CreateScreenFrame();
+  for (auto _ : state) {
+    std::memcpy(screen, source, sizeof(ScreenFrame));
+    std::memset(accum, 0, sizeof(AccumFrame));
+    benchmark::ClobberMemory();
+  }
+  ReleaseAccumFrame(accum);
+  ReleaseScreenFrame(screen);
+  ReleaseScreenFrame(source);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(AccumFrame) + sizeof(ScreenFrame)));
+}
 
 }  // namespace
+
+void RegisterRasterBenchmarks() {
+  for (int path = 0; path < kRasterPathCount; ++path) {
+    const std::string name = std::string("BM_Brush/") + RasterPathName(path);
+    benchmark::RegisterBenchmark(name.c_str(), BM_Brush, path)->Unit(benchmark::kMicrosecond);
+  }
+  for (int path = 0; path < kRasterPathCount; ++path) {
+    const std::string name = std::string("BM_Resolve/") + RasterPathName(path);
+    benchmark::RegisterBenchmark(name.c_str(), BM_Resolve, path)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  }
+  benchmark::RegisterBenchmark("BM_ResolveBaseline/memcpy_memset", BM_ResolveBaseline)
+      ->Unit(benchmark::kMicrosecond)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
+}

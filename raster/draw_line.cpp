@@ -13,4 +13,15 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
 void DrawLinePacked(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
   DrawLineScalar(x1, y1, x2, y2, colour);
 }
+void DrawLineRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
+  DrawLineScalar(x1, y1, x2, y2, colour);
+}
+#endif
+
+#if !defined(LIGHTSOURCE_AVX2_BUILT)
+// No AVX2 code in this build: the twin is the scalar code, and the path is
+// reported as not available.
+void DrawLineRowsAvx2(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
+  DrawLineScalar(x1, y1, x2, y2, colour);
+}
 #endif

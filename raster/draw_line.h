@@ -12,7 +12,12 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 
 // The twins behind DrawLine, same contract. The scalar one is the reference.
 void DrawLineScalar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+// One packed saturating add per brush row and position (SSE2 or NEON).
 void DrawLinePacked(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+// The line's sums per frame row, added once per row: four pixels a chunk
+// (SSE2 or NEON), or eight (AVX2; call only when CpuSupportsAvx2()).
+void DrawLineRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+void DrawLineRowsAvx2(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 
 // The largest brush position: the brush covers columns px to px + 3 and rows
 // py and py + 1.

@@ -1,6 +1,11 @@
 // The 16.16 fixed-point walk shared by both brush implementations: n brush
 // positions from the start point (included) towards the end point (never
 // reached), one pixel a step on the major axis.
+//
+// The helpers are static (one private copy per file) because some files
+// that include them are compiled for a wider instruction set and only run
+// after a CPU check; an out-of-line copy shared by the linker could
+// otherwise carry those instructions into code that runs everywhere.
 #pragma once
 #include <cstdint>
 
@@ -14,7 +19,7 @@ struct LineWalk {
 
 // The brush precondition keeps |dx| and |dy| at most 316 and 238, so no
 // product below overflows.
-inline LineWalk BeginLineWalk(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+static inline LineWalk BeginLineWalk(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int32_t dx = x2 - x1;
   const int32_t dy = y2 - y1;
   const int32_t adx = dx < 0 ? -dx : dx;
@@ -32,11 +37,11 @@ inline LineWalk BeginLineWalk(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 // Index of the top-left pixel the brush covers at the walk's current position.
-inline uint32_t BrushPixelIndex(const LineWalk& walk, uint32_t frameWidth) {
+static inline uint32_t BrushPixelIndex(const LineWalk& walk, uint32_t frameWidth) {
   return (walk.y >> 16) * frameWidth + (walk.x >> 16);
 }
 
-inline void AdvanceLineWalk(LineWalk& walk) {
+static inline void AdvanceLineWalk(LineWalk& walk) {
   walk.x += walk.xinc;
   walk.y += walk.yinc;
 }
@@ -44,4 +49,4 @@ inline void AdvanceLineWalk(LineWalk& walk) {
 // The half colour of the brush's outer columns: each channel halved with the
 // remainder dropped; the mask takes the bit each shifted channel passes to
 // the one below and clears the top byte.
-inline uint32_t HalfColour(uint32_t colour) { return (colour >> 1) & 0x7F7F7F; }
+static inline uint32_t HalfColour(uint32_t colour) { return (colour >> 1) & 0x7F7F7F; }

@@ -1,6 +1,7 @@
-// Which packed instruction set the packed raster path is built on. Both are
-// part of the base instruction set of their architecture (x86-64 and arm64),
-// so the choice is made when compiling, never by a run-time CPU probe.
+// Which packed instruction set the 128-bit raster paths are built on. Both
+// are part of the base instruction set of their architecture (x86-64 and
+// arm64), so this choice is made when compiling. (Only the AVX2 path, built
+// in files of its own, waits for a run-time check: see raster_path.cpp.)
 #pragma once
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)

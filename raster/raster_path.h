@@ -3,8 +3,10 @@
 #pragma once
 
 enum RasterPath {
-  kRasterPathScalar = 0,  // plain integer code, the reference
-  kRasterPathPacked = 1,  // SSE2 on x86-64, NEON on arm64
+  kRasterPathScalar = 0,    // plain integer code, the reference
+  kRasterPathPacked = 1,    // one packed add per brush row (SSE2 / NEON), kept to compare against
+  kRasterPathRows = 2,      // sums per frame row, 4 pixels a chunk (SSE2 / NEON)
+  kRasterPathRowsAvx2 = 3,  // sums per frame row, 8 pixels a chunk (x86-64 with AVX2)
   kRasterPathCount
 };
 

@@ -13,3 +13,9 @@ void ResolveFrame(AccumFrame* accum, ScreenFrame* screen) {
 // scalar code, and the packed path is reported as not available.
 void ResolveFramePacked(AccumFrame* accum, ScreenFrame* screen) { ResolveFrameScalar(accum, screen); }
 #endif
+
+#if !defined(LIGHTSOURCE_AVX2_BUILT)
+// No AVX2 code in this build: the twin is the scalar code, and the path is
+// reported as not available.
+void ResolveFrameAvx2(AccumFrame* accum, ScreenFrame* screen) { ResolveFrameScalar(accum, screen); }
+#endif

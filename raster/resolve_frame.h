@@ -10,7 +10,8 @@ void ResolveFrame(AccumFrame* accum, ScreenFrame* screen);
 
 // The twins behind ResolveFrame. The scalar one is the reference.
 void ResolveFrameScalar(AccumFrame* accum, ScreenFrame* screen);
-void ResolveFramePacked(AccumFrame* accum, ScreenFrame* screen);
+void ResolveFramePacked(AccumFrame* accum, ScreenFrame* screen);   // SSE2 or NEON
+void ResolveFrameAvx2(AccumFrame* accum, ScreenFrame* screen);     // only when CpuSupportsAvx2()
 
 // One pixel word to its RGB565 word: (R & 0xF8) << 8 | (G & 0xFC) << 3 |
 // (B & 0xF0) >> 3. The lowest blue bit is always 0.

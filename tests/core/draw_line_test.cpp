@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "raster/frames.h"
+#include "raster/raster_path.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {
@@ -18,21 +19,28 @@ using DrawLineFunction = void (*)(int32_t, int32_t, int32_t, int32_t, uint32_t);
 struct Brush {
   const char* name;
   DrawLineFunction draw;
+  int path;  // the RasterPath the twin belongs to: skipped where it cannot run
 };
 
 void PrintTo(const Brush& value, std::ostream* os) { *os << value.name; }
 
-// Every test runs on the reference, the packed twin and the dispatcher.
+// Every test runs on the reference, each twin and the dispatcher.
 class DrawLineTest : public ::testing::TestWithParam<Brush> {
  protected:
+  void SetUp() override {
+    if (!RasterPathAvailable(GetParam().path)) GTEST_SKIP() << "not available on this processor";
+  }
   void Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
     GetParam().draw(x1, y1, x2, y2, colour);
   }
 };
 
 INSTANTIATE_TEST_SUITE_P(Brushes, DrawLineTest,
-                         ::testing::Values(Brush{"scalar", DrawLineScalar}, Brush{"packed", DrawLinePacked},
-                                           Brush{"selected", DrawLine}),
+                         ::testing::Values(Brush{"scalar", DrawLineScalar, kRasterPathScalar},
+                                           Brush{"packed", DrawLinePacked, kRasterPathPacked},
+                                           Brush{"rows", DrawLineRows, kRasterPathRows},
+                                           Brush{"avx2rows", DrawLineRowsAvx2, kRasterPathRowsAvx2},
+                                           Brush{"selected", DrawLine, kRasterPathScalar}),
                          [](const ::testing::TestParamInfo<Brush>& info) { return info.param.name; });
 
 // The expected frame: every byte summed without limit, then capped at 255.

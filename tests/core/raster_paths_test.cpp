@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "raster/draw_line.h"
 #include "raster/frames.h"
@@ -30,110 +31,235 @@ TEST_F(RasterPathsTest, PathQueries) {
   EXPECT_EQ(RasterPathAvailable(kRasterPathScalar), 1);
 #if defined(__x86_64__) || defined(_M_X64) || defined(__aarch64__) || defined(_M_ARM64)
   EXPECT_EQ(RasterPathAvailable(kRasterPathPacked), 1);
+  EXPECT_EQ(RasterPathAvailable(kRasterPathRows), 1);
+#endif
+#if !defined(__x86_64__) && !defined(_M_X64)
+  EXPECT_EQ(RasterPathAvailable(kRasterPathRowsAvx2), 0);
 #endif
   for (int invalid : {-1, static_cast<int>(kRasterPathCount), 1000}) {
+    const int before = CurrentRasterPath();
     EXPECT_EQ(RasterPathAvailable(invalid), 0) << invalid;
     EXPECT_EQ(SelectRasterPath(invalid), 0) << invalid;
-    EXPECT_EQ(CurrentRasterPath(), kPathAtStartup) << invalid;
+    EXPECT_EQ(CurrentRasterPath(), before) << invalid;
     EXPECT_STREQ(RasterPathName(invalid), "unknown");
   }
 
-  const int best = RasterPathAvailable(kRasterPathPacked) ? kRasterPathPacked : kRasterPathScalar;
-  EXPECT_EQ(kPathAtStartup, best);
+  // Before any selection the baseline runs, which needs no CPU check; the
+  // best path adds AVX2 where the processor has it.
+  const int baseline = RasterPathAvailable(kRasterPathRows) ? kRasterPathRows : kRasterPathScalar;
+  const int best = RasterPathAvailable(kRasterPathRowsAvx2) ? kRasterPathRowsAvx2 : baseline;
+  EXPECT_EQ(kPathAtStartup, baseline);
   ASSERT_EQ(SelectRasterPath(kRasterPathScalar), 1);
   EXPECT_EQ(CurrentRasterPath(), kRasterPathScalar);
   SelectBestRasterPath();
   EXPECT_EQ(CurrentRasterPath(), best);
 
   EXPECT_STREQ(RasterPathName(kRasterPathScalar), "scalar");
+  EXPECT_STREQ(RasterPathName(kRasterPathRowsAvx2), "avx2-rows");
 #if defined(__x86_64__) || defined(_M_X64)
-  EXPECT_STREQ(RasterPathName(kRasterPathPacked), "sse2");
+  EXPECT_STREQ(RasterPathName(kRasterPathPacked), "sse2-straight");
+  EXPECT_STREQ(RasterPathName(kRasterPathRows), "sse2-rows");
 #elif defined(__aarch64__) || defined(_M_ARM64)
-  EXPECT_STREQ(RasterPathName(kRasterPathPacked), "neon");
+  EXPECT_STREQ(RasterPathName(kRasterPathPacked), "neon-straight");
+  EXPECT_STREQ(RasterPathName(kRasterPathRows), "neon-rows");
 #endif
 }
 
-// A random segment within the brush precondition: long ones across the
-// frame, short ones (including length 0 and 1), and ones on the edges.
+// A random segment within the brush precondition, of one of several shapes
+// that reach different parts of the row brushes: long and short ones, flat
+// runs of every length (horizontal and nearly so), steep ones (vertical,
+// nearly vertical, exact diagonals), segments on the right and bottom edges
+// where chunks would reach past the row, and fans from one point like the
+// beams from the light.
 void RandomSegment(TestRandom& random, int32_t s[4]) {
-  switch (random.Between(0, 3)) {
-    case 0:
-    case 1:
-      s[0] = random.Between(0, kBrushMaxX);
-      s[1] = random.Between(0, kBrushMaxY);
+  const int32_t x = random.Between(0, kBrushMaxX);
+  const int32_t y = random.Between(0, kBrushMaxY);
+  s[0] = x;
+  s[1] = y;
+  switch (random.Between(0, 8)) {
+    case 0:  // anywhere to anywhere
       s[2] = random.Between(0, kBrushMaxX);
       s[3] = random.Between(0, kBrushMaxY);
       break;
-    case 2:
-      s[0] = random.Between(0, kBrushMaxX);
-      s[1] = random.Between(0, kBrushMaxY);
-      s[2] = std::clamp(s[0] + random.Between(-3, 3), 0, kBrushMaxX);
-      s[3] = std::clamp(s[1] + random.Between(-3, 3), 0, kBrushMaxY);
+    case 1:  // short, including length 0 and 1
+      s[2] = x + random.Between(-3, 3);
+      s[3] = y + random.Between(-3, 3);
       break;
-    default:
+    case 2:  // flat: a few rows over a long way
+      s[2] = random.Between(0, kBrushMaxX);
+      s[3] = y + random.Between(-4, 4);
+      break;
+    case 3:  // steep: a few columns over a long way
+      s[2] = x + random.Between(-4, 4);
+      s[3] = random.Between(0, kBrushMaxY);
+      break;
+    case 4: {  // an exact diagonal
+      const int32_t d = random.Between(-kBrushMaxY, kBrushMaxY);
+      s[2] = x + d * (random.Between(0, 1) ? 1 : -1);
+      s[3] = y + d;
+      break;
+    }
+    case 5:  // from or to the right edge, where chunks are cut short
+      s[0] = kBrushMaxX - random.Between(0, 12);
+      s[2] = random.Between(0, kBrushMaxX);
+      s[3] = random.Between(0, kBrushMaxY);
+      if (random.Between(0, 1)) {
+        std::swap(s[0], s[2]);
+        std::swap(s[1], s[3]);
+      }
+      break;
+    case 6:  // along the right or bottom edge
+      s[0] = kBrushMaxX - random.Between(0, 3);
+      s[2] = kBrushMaxX - random.Between(0, 3);
+      s[3] = random.Between(0, 1) ? random.Between(0, kBrushMaxY) : kBrushMaxY - random.Between(0, 2);
+      break;
+    case 7:  // a fan from one point
+      s[0] = 160;
+      s[1] = 110;
+      s[2] = random.Between(0, kBrushMaxX);
+      s[3] = random.Between(0, kBrushMaxY);
+      break;
+    default:  // the frame's corners
       s[0] = random.Between(0, 1) * kBrushMaxX;
-      s[1] = random.Between(0, kBrushMaxY);
+      s[1] = random.Between(0, 1) * kBrushMaxY;
       s[2] = random.Between(0, kBrushMaxX);
       s[3] = random.Between(0, 1) * kBrushMaxY;
       break;
   }
+  s[2] = std::clamp(s[2], 0, kBrushMaxX);
+  s[3] = std::clamp(s[3], 0, kBrushMaxY);
 }
 
 void FillRandom(TestRandom& random, uint32_t* words, int count, uint32_t mask) {
   for (int i = 0; i < count; ++i) words[i] = random.Bits() & mask;
 }
 
+// Colours of every size: dim ones that add up slowly, bright ones that
+// saturate at once, single channels, and channels of 1 (half colour 0).
+uint32_t RandomColour(TestRandom& random) {
+  switch (random.Between(0, 3)) {
+    case 0: return random.Bits() & 0x003F3F3F;
+    case 1: return random.Bits() & 0x00FFFFFF;
+    case 2: return 0xFFu << (8 * random.Between(0, 2));
+    default: return 0x00010101u * static_cast<uint32_t>(random.Between(1, 3));
+  }
+}
+
 TEST_F(RasterPathsTest, EveryBrushMatchesTheScalarOneByteForByte) {
   TestRandom random(0xB205);
   InstalledAccumFrame reference;
-  InstalledAccumFrame packed;
-  InstalledAccumFrame selected;
-  for (int round = 0; round < 24; ++round) {
-    // Half the rounds also set the fourth byte, which no brush may change.
-    FillRandom(random, reference.Frame()->pixels, kFramePixels, round % 2 ? 0xFFFFFFFF : 0x00FFFFFF);
-    std::memcpy(packed.Frame(), reference.Frame(), sizeof(AccumFrame));
-    std::memcpy(selected.Frame(), reference.Frame(), sizeof(AccumFrame));
-    const int path = round % 2 == 0 || !RasterPathAvailable(kRasterPathPacked) ? kRasterPathScalar : kRasterPathPacked;
+  InstalledAccumFrame candidate;
+  for (int path = 0; path < kRasterPathCount; ++path) {
+    if (path == kRasterPathScalar || !RasterPathAvailable(path)) continue;
     ASSERT_EQ(SelectRasterPath(path), 1);
-    for (int i = 0; i < 150; ++i) {
+    for (int round = 0; round < 24; ++round) {
+      // Start frames: zero, random, or nearly white so that everything
+      // saturates; half the rounds also set the fourth byte, which no brush
+      // may change.
+      const uint32_t mask = round % 2 ? 0xFFFFFFFF : 0x00FFFFFF;
+      FillRandom(random, reference.Frame()->pixels, kFramePixels, mask);
+      if (round % 3 == 0) std::memset(reference.Frame(), 0, sizeof(AccumFrame));
+      if (round % 3 == 1) {
+        for (uint32_t& pixel : reference.Frame()->pixels) pixel |= 0x00E0E0E0;
+      }
+      std::memcpy(candidate.Frame(), reference.Frame(), sizeof(AccumFrame));
+      for (int i = 0; i < 200; ++i) {
+        int32_t s[4];
+        RandomSegment(random, s);
+        const uint32_t colour = RandomColour(random);
+        g_accumFrame = reference.Frame();
+        DrawLineScalar(s[0], s[1], s[2], s[3], colour);
+        g_accumFrame = candidate.Frame();
+        DrawLine(s[0], s[1], s[2], s[3], colour);
+      }
+      ASSERT_EQ(std::memcmp(candidate.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
+          << RasterPathName(path) << " round " << round;
+    }
+  }
+}
+
+// One segment at a time onto a random frame, each compared at once, so a
+// mismatch names the segment.
+TEST_F(RasterPathsTest, EverySingleSegmentMatchesTheScalarOne) {
+  TestRandom random(0x5E6);
+  InstalledAccumFrame start;
+  InstalledAccumFrame reference;
+  InstalledAccumFrame candidate;
+  FillRandom(random, start.Frame()->pixels, kFramePixels, 0x00FFFFFF);
+  for (int path = 0; path < kRasterPathCount; ++path) {
+    if (path == kRasterPathScalar || !RasterPathAvailable(path)) continue;
+    ASSERT_EQ(SelectRasterPath(path), 1);
+    for (int i = 0; i < 400; ++i) {
       int32_t s[4];
       RandomSegment(random, s);
-      const uint32_t colour = random.Bits() & 0x00FFFFFF;
+      const uint32_t colour = RandomColour(random);
+      std::memcpy(reference.Frame(), start.Frame(), sizeof(AccumFrame));
+      std::memcpy(candidate.Frame(), start.Frame(), sizeof(AccumFrame));
       g_accumFrame = reference.Frame();
       DrawLineScalar(s[0], s[1], s[2], s[3], colour);
-      g_accumFrame = packed.Frame();
-      DrawLinePacked(s[0], s[1], s[2], s[3], colour);
-      g_accumFrame = selected.Frame();
+      g_accumFrame = candidate.Frame();
       DrawLine(s[0], s[1], s[2], s[3], colour);
+      ASSERT_EQ(std::memcmp(candidate.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
+          << RasterPathName(path) << ": (" << s[0] << ", " << s[1] << ") to (" << s[2] << ", " << s[3]
+          << ") colour " << std::hex << colour;
     }
-    ASSERT_EQ(std::memcmp(packed.Frame(), reference.Frame(), sizeof(AccumFrame)), 0) << "round " << round;
-    ASSERT_EQ(std::memcmp(selected.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
-        << "round " << round << " path " << RasterPathName(path);
+  }
+}
+
+// Every slope of a flat line and of a steep one from the same start, in
+// all four directions: every run length the row brushes meet, and lines of
+// every length along the right edge.
+TEST_F(RasterPathsTest, EverySlopeMatchesTheScalarOne) {
+  InstalledAccumFrame reference;
+  InstalledAccumFrame candidate;
+  for (int path = 0; path < kRasterPathCount; ++path) {
+    if (path == kRasterPathScalar || !RasterPathAvailable(path)) continue;
+    ASSERT_EQ(SelectRasterPath(path), 1);
+    for (int32_t along : {1, 2, 5, 9, 40, 158}) {
+      for (int32_t across = 0; across <= along; ++across) {
+        std::memset(reference.Frame(), 0, sizeof(AccumFrame));
+        std::memset(candidate.Frame(), 0, sizeof(AccumFrame));
+        const int32_t cx = 158, cy = 119;
+        const int32_t ends[8][2] = {{along, across},  {-along, across},  {along, -across},  {-along, -across},
+                                    {across, along},  {-across, along},  {across, -along},  {-across, -along}};
+        for (const auto& e : ends) {
+          const int32_t x2 = std::clamp(cx + e[0], 0, kBrushMaxX);
+          const int32_t y2 = std::clamp(cy + e[1], 0, kBrushMaxY);
+          g_accumFrame = reference.Frame();
+          DrawLineScalar(cx, cy, x2, y2, 0x00C08040);
+          DrawLineScalar(kBrushMaxX, y2, kBrushMaxX - std::min(along, across), cy, 0x00402010);
+          g_accumFrame = candidate.Frame();
+          DrawLine(cx, cy, x2, y2, 0x00C08040);
+          DrawLine(kBrushMaxX, y2, kBrushMaxX - std::min(along, across), cy, 0x00402010);
+        }
+        ASSERT_EQ(std::memcmp(candidate.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
+            << RasterPathName(path) << " along " << along << " across " << across;
+      }
+    }
   }
 }
 
 TEST_F(RasterPathsTest, EveryResolveMatchesTheScalarOneByteForByte) {
   TestRandom random(0x5E50);
-  AccumFramePtr accum[3] = {AccumFramePtr(CreateAccumFrame()), AccumFramePtr(CreateAccumFrame()),
-                            AccumFramePtr(CreateAccumFrame())};
-  ScreenFramePtr screen[3] = {ScreenFramePtr(CreateScreenFrame()), ScreenFramePtr(CreateScreenFrame()),
-                              ScreenFramePtr(CreateScreenFrame())};
-  for (int round = 0; round < 8; ++round) {
-    // Every byte random, the fourth included.
-    FillRandom(random, accum[0]->pixels, kFramePixels, 0xFFFFFFFF);
-    std::memcpy(accum[1].get(), accum[0].get(), sizeof(AccumFrame));
-    std::memcpy(accum[2].get(), accum[0].get(), sizeof(AccumFrame));
-    const int path = round % 2 == 0 || !RasterPathAvailable(kRasterPathPacked) ? kRasterPathScalar : kRasterPathPacked;
+  AccumFramePtr reference(CreateAccumFrame());
+  AccumFramePtr candidate(CreateAccumFrame());
+  ScreenFramePtr referenceScreen(CreateScreenFrame());
+  ScreenFramePtr candidateScreen(CreateScreenFrame());
+  for (int path = 0; path < kRasterPathCount; ++path) {
+    if (!RasterPathAvailable(path)) continue;
     ASSERT_EQ(SelectRasterPath(path), 1);
-    ResolveFrameScalar(accum[0].get(), screen[0].get());
-    ResolveFramePacked(accum[1].get(), screen[1].get());
-    ResolveFrame(accum[2].get(), screen[2].get());
-    for (int k = 1; k < 3; ++k) {
-      ASSERT_EQ(std::memcmp(screen[k].get(), screen[0].get(), sizeof(ScreenFrame)), 0) << "round " << round << " twin " << k;
-      ASSERT_EQ(std::memcmp(accum[k].get(), accum[0].get(), sizeof(AccumFrame)), 0) << "round " << round << " twin " << k;
+    for (int round = 0; round < 4; ++round) {
+      // Every byte random, the fourth included.
+      FillRandom(random, reference->pixels, kFramePixels, 0xFFFFFFFF);
+      std::memcpy(candidate.get(), reference.get(), sizeof(AccumFrame));
+      std::memset(candidateScreen.get(), 0xAA, sizeof(ScreenFrame));
+      ResolveFrameScalar(reference.get(), referenceScreen.get());
+      ResolveFrame(candidate.get(), candidateScreen.get());
+      ASSERT_EQ(std::memcmp(candidateScreen.get(), referenceScreen.get(), sizeof(ScreenFrame)), 0)
+          << RasterPathName(path) << " round " << round;
+      for (uint32_t pixel : candidate->pixels) ASSERT_EQ(pixel, 0u) << RasterPathName(path);
     }
   }
-  for (uint32_t pixel : accum[0]->pixels) ASSERT_EQ(pixel, 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "raster/frames.h"
+#include "raster/raster_path.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {
@@ -35,6 +36,7 @@ using ResolveFrameFunction = void (*)(AccumFrame*, ScreenFrame*);
 struct Resolver {
   const char* name;
   ResolveFrameFunction resolve;
+  int path;  // the RasterPath the twin belongs to: skipped where it cannot run
 };
 
 void PrintTo(const Resolver& value, std::ostream* os) { *os << value.name; }
@@ -43,6 +45,7 @@ void PrintTo(const Resolver& value, std::ostream* os) { *os << value.name; }
 class ResolveFrameTest : public ::testing::TestWithParam<Resolver> {
  protected:
   void SetUp() override {
+    if (!RasterPathAvailable(GetParam().path)) GTEST_SKIP() << "not available on this processor";
     ASSERT_NE(accum_, nullptr);
     ASSERT_NE(screen_, nullptr);
     for (uint16_t& word : screen_->pixels) word = 0xAAAA;
@@ -54,9 +57,10 @@ class ResolveFrameTest : public ::testing::TestWithParam<Resolver> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Resolvers, ResolveFrameTest,
-                         ::testing::Values(Resolver{"scalar", ResolveFrameScalar},
-                                           Resolver{"packed", ResolveFramePacked},
-                                           Resolver{"selected", ResolveFrame}),
+                         ::testing::Values(Resolver{"scalar", ResolveFrameScalar, kRasterPathScalar},
+                                           Resolver{"packed", ResolveFramePacked, kRasterPathPacked},
+                                           Resolver{"avx2", ResolveFrameAvx2, kRasterPathRowsAvx2},
+                                           Resolver{"selected", ResolveFrame, kRasterPathScalar}),
                          [](const ::testing::TestParamInfo<Resolver>& info) { return info.param.name; });
 
 // The table repeats across the whole frame; its odd length puts every case

@@ -1,0 +1,102 @@
+// lightsource-bench: the benchmarks as usual, then a summary of the ratios
+// that matter, all from the same run: each path's whole frame against the
+// straightforward packed design, and each resolve against a plain copy and
+// clear of the same memory. Times are medians where a benchmark repeats.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/bench_paths.h"
+#include "raster/raster_path.h"
+
+namespace {
+
+// Shows every run as the console reporter does and keeps each benchmark's
+// time per iteration in microseconds (a median replaces the single runs).
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      times_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+    }
+  }
+
+  // 0 when the benchmark did not run (filtered out or not available).
+  double Micros(const std::string& name) const {
+    auto it = times_.find(name);
+    return it == times_.end() ? 0.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+void PrintRatio(double numerator, double denominator) {
+  if (numerator > 0.0 && denominator > 0.0) {
+    std::printf(" %9.2fx", numerator / denominator);
+  } else {
+    std::printf(" %10s", "-");
+  }
+}
+
+void PrintSummary(const SummaryReporter& reporter) {
+  const std::string peer = RasterPathName(kPeerPath);
+  std::printf("\nWhole frame, microseconds (and how many times faster than %s):\n", peer.c_str());
+  std::printf("%8s", "ms");
+  for (int path = 0; path < kRasterPathCount; ++path) std::printf(" %14s", RasterPathName(path));
+  std::printf("   |");
+  for (int path = 0; path < kRasterPathCount; ++path) {
+    if (path != kPeerPath) std::printf(" %10s", RasterPathName(path));
+  }
+  std::printf("\n");
+  for (int ms : kFrameTimes) {
+    std::printf("%8d", ms);
+    const double peerTime = reporter.Micros("BM_Frame/" + peer + "/" + std::to_string(ms));
+    for (int path = 0; path < kRasterPathCount; ++path) {
+      const double t = reporter.Micros(std::string("BM_Frame/") + RasterPathName(path) + "/" + std::to_string(ms));
+      if (t > 0.0) {
+        std::printf(" %14.1f", t);
+      } else {
+        std::printf(" %14s", "-");
+      }
+    }
+    std::printf("   |");
+    for (int path = 0; path < kRasterPathCount; ++path) {
+      if (path == kPeerPath) continue;
+      PrintRatio(peerTime, reporter.Micros(std::string("BM_Frame/") + RasterPathName(path) + "/" + std::to_string(ms)));
+    }
+    std::printf("\n");
+  }
+
+  const double baseline = reporter.Micros("BM_ResolveBaseline/memcpy_memset");
+  std::printf("\nResolve, microseconds (and its time over memcpy(153,600) + memset(307,200) = %.1f us):\n", baseline);
+  for (int path = 0; path < kRasterPathCount; ++path) {
+    const double t = reporter.Micros(std::string("BM_Resolve/") + RasterPathName(path));
+    if (t <= 0.0) continue;
+    std::printf("%16s %8.1f", RasterPathName(path), t);
+    PrintRatio(t, baseline);
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterFrameBenchmarks();
+  RegisterRasterBenchmarks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintSummary(reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,18 @@
+// What the benchmark files share: the benchmarks registered per raster path
+// and the path everything is compared against.
+#pragma once
+
+#include "raster/raster_path.h"
+
+// The straightforward packed design (one packed add per brush row and
+// position): the peer every other path is measured against.
+constexpr int kPeerPath = kRasterPathPacked;
+
+// Elapsed times of the whole-frame benchmarks; 23,000 and 60,000 ms are
+// the heaviest frames.
+constexpr int kFrameTimes[] = {0, 8000, 23000, 40000, 60000};
+
+// Registers BM_Frame/<path name>/<ms> for every path and time.
+void RegisterFrameBenchmarks();
+// Registers BM_Brush/<path name> and BM_Resolve/<path name> for every path.
+void RegisterRasterBenchmarks();

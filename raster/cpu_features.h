@@ -1,0 +1,7 @@
+// What the processor offers beyond the base instruction set the program is
+// built for. Asked once, when the raster path is chosen.
+#pragma once
+
+// 1 when the processor and the operating system support AVX2, else 0
+// (always 0 where no AVX2 code is built).
+int CpuSupportsAvx2();

@@ -1,0 +1,180 @@
+// Compiled with AVX2 enabled; reached only through raster_path.cpp after the
+// processor has been checked for AVX2.
+#include "raster/draw_line.h"
+#include "raster/packed_target.h"
+
+#if defined(LIGHTSOURCE_AVX2_BUILT)
+#include <immintrin.h>
+
+#include "raster/row_brush.h"
+
+namespace {
+
+struct Avx2Brush;
+
+// Eight pixels a chunk.
+struct Avx2Lanes {
+  using Vec = __m256i;
+  using Brush = Avx2Brush;
+  static constexpr int32_t kLanes = 8;
+  static Vec Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void Store(uint32_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static Vec AddSat(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
+
+  static constexpr bool kBatchedSteepRows = true;
+  static void DrawSteepRowsBatched(const LineWalk& walk, int32_t y1, int32_t dy, const Avx2Brush& brush);
+
+  // Adds the first room (1 to 7) lanes of sum at p as the chunk that ends
+  // where they end, the lanes moved up and zeros below (see AddRowChunk).
+  static constexpr bool kShiftedTail = true;
+  static void AddTail(uint32_t* p, Vec sum, int32_t room) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i shift = _mm256_set1_epi32(kLanes - room);
+    // Lane i takes lane i - shift (the index wraps below 0 and is masked).
+    const __m256i moved = _mm256_permutevar8x32_epi32(sum, _mm256_sub_epi32(lanes, shift));
+    const __m256i keep = _mm256_cmpgt_epi32(lanes, _mm256_sub_epi32(shift, _mm256_set1_epi32(1)));
+    uint32_t* const start = p - (kLanes - room);
+    Store(start, AddSat(Load(start), _mm256_and_si256(moved, keep)));
+  }
+};
+
+// Lane i of a run's rising edge is word min(i + j, 7) of
+// h, h+c, h+2c, full, full, full, full, full, for j = min(fromLo, 3).
+alignas(32) constexpr int32_t kRiseIndex[4][8] = {
+    {0, 1, 2, 3, 4, 5, 6, 7},
+    {1, 2, 3, 4, 5, 6, 7, 7},
+    {2, 3, 4, 5, 6, 7, 7, 7},
+    {3, 4, 5, 6, 7, 7, 7, 7},
+};
+
+// Lane i of a run's falling edge is word clamp(i + fromHi, 0, 7) of
+// full, h+2c, h+c, h, 0, 0, 0, 0: fromHi + i columns past the last position
+// the brush still reaches with 3 - (fromHi + i) of its columns. Row t is for
+// fromHi = t - 8; every fromHi below -8 reads as row 0 (all full), every one
+// above 4 as row 12 (all 0: a chunk past the row's sums).
+alignas(32) constexpr int32_t kFallIndex[13][8] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 1},
+    {0, 0, 0, 0, 0, 0, 1, 2},
+    {0, 0, 0, 0, 0, 1, 2, 3},
+    {0, 0, 0, 0, 1, 2, 3, 4},
+    {0, 0, 0, 1, 2, 3, 4, 5},
+    {0, 0, 1, 2, 3, 4, 5, 6},
+    {0, 1, 2, 3, 4, 5, 6, 7},
+    {1, 2, 3, 4, 5, 6, 7, 7},
+    {2, 3, 4, 5, 6, 7, 7, 7},
+    {3, 4, 5, 6, 7, 7, 7, 7},
+    {4, 5, 6, 7, 7, 7, 7, 7},
+};
+
+__m256i LoadIndex(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// The brush of one line kept in vectors (see StripBrush::RunChunk in
+// row_brush.h for why the minimum of the two edges is the row's sum); the edges are placed by
+// lane permutes instead of being read from memory at an offset, which would
+// have to wait for the strips just stored.
+struct Avx2Brush {
+  explicit Avx2Brush(uint32_t colour) {
+    // Bit i of a blend's constant takes lane i from its second operand.
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i h = _mm256_set1_epi32(static_cast<int>(HalfColour(colour)));
+    const __m256i hh = _mm256_adds_epu8(h, h);
+    const __m256i cc = _mm256_adds_epu8(c, c);
+    const __m256i hc = _mm256_adds_epu8(h, c);
+    const __m256i hcc = _mm256_adds_epu8(hc, c);
+    const __m256i full = _mm256_adds_epu8(hcc, h);
+    // hh cc cc hh 0 0 0 0
+    kinds[kRowDouble] = _mm256_blend_epi32(zero, _mm256_blend_epi32(hh, cc, 0x06), 0x0F);
+    // h c c h 0 0 0 0
+    kinds[kRowSingle] = _mm256_blend_epi32(zero, _mm256_blend_epi32(h, c, 0x06), 0x0F);
+    // h hc cc hc h 0 0 0
+    kinds[kRowPair] =
+        _mm256_blend_epi32(zero, _mm256_blend_epi32(_mm256_blend_epi32(h, hc, 0x0A), cc, 0x04), 0x1F);
+    // h hc hcc full full full full full
+    kinds[kRowRun] =
+        _mm256_blend_epi32(_mm256_blend_epi32(_mm256_blend_epi32(full, h, 0x01), hc, 0x02), hcc, 0x04);
+    // full hcc hc h 0 0 0 0
+    fall = _mm256_blend_epi32(
+        zero, _mm256_blend_epi32(_mm256_blend_epi32(_mm256_blend_epi32(full, hcc, 0x02), hc, 0x04), h, 0x08), 0x0F);
+  }
+
+  // Every pattern fits one chunk.
+  __m256i Pattern(int kind, int32_t) const { return kinds[kind]; }
+
+  // A single position or a pair has fromLo = 0 in its first chunk (the
+  // identity permute) and whatever it reads in later ones is cut off by the
+  // falling edge, which is 0 there.
+  __m256i RunChunk(int kind, int32_t fromLo, int32_t fromHi) const {
+    const __m256i rise = _mm256_permutevar8x32_epi32(kinds[kind], LoadIndex(kRiseIndex[MinInt(fromLo, 3)]));
+    const __m256i drop = _mm256_permutevar8x32_epi32(fall, LoadIndex(kFallIndex[MinInt(MaxInt(fromHi, -8), 4) + 8]));
+    return _mm256_min_epu8(rise, drop);
+  }
+
+  // The whole row sum of a run of 1 to 5 positions fits one chunk: lanes 0
+  // to count + 2 from its first position on, the rest 0.
+  static constexpr int32_t kShortRunMax = 5;
+  void PrepareShortRuns() {
+    for (int32_t count = 1; count <= kShortRunMax; ++count) {
+      shortRuns[count] = RunChunk(MinInt(count, kRowRun), 0, 1 - count);
+    }
+  }
+  __m256i ShortRun(int32_t count) const { return shortRuns[count]; }
+
+  __m256i kinds[4];
+  __m256i fall;  // the falling edge
+  __m256i shortRuns[kShortRunMax + 1];  // by count; 0 unused
+};
+
+// DrawSteepRows for a line clear of the right edge, eight rows at a time:
+// the columns of positions j - 1 and j for eight frame rows j come from one
+// vector walk (the same 32-bit sums as the scalar walk, lane i holding
+// x + (j - 1 + i) * xinc), and so do each row's first column, its pattern
+// and its offset in the frame; the rows are then added one after another.
+void Avx2Lanes::DrawSteepRowsBatched(const LineWalk& walk, int32_t y1, int32_t dy, const Avx2Brush& brush) {
+  const int32_t rowStep = dy > 0 ? kFrameWidth : -kFrameWidth;
+  uint32_t* const first = g_accumFrame->pixels + (dy > 0 ? y1 : y1 + 1) * kFrameWidth;
+  const char* const patterns = reinterpret_cast<const char*>(brush.kinds);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i xinc = _mm256_set1_epi32(static_cast<int>(walk.xinc));
+  const __m256i xinc8 = _mm256_set1_epi32(static_cast<int>(walk.xinc * 8u));
+  const __m256i rowStep8 = _mm256_set1_epi32(rowStep * 8);
+  // kRowPair's pattern in bytes from kRowDouble's.
+  const __m256i pairOffset = _mm256_set1_epi32((kRowPair - kRowDouble) * static_cast<int>(sizeof(__m256i)));
+  __m256i previousX = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(walk.x)), _mm256_mullo_epi32(lanes, xinc));
+  __m256i rowOffset = _mm256_mullo_epi32(_mm256_add_epi32(lanes, _mm256_set1_epi32(1)), _mm256_set1_epi32(rowStep));
+  alignas(32) int32_t offsets[8];
+  alignas(32) int32_t kindBytes[8];
+
+  const int32_t firstColumn = static_cast<int32_t>(walk.x >> 16);
+  Store(first + firstColumn, AddSat(Load(first + firstColumn), brush.kinds[kRowSingle]));
+  for (int32_t j = 1; j < walk.steps; j += 8) {
+    const __m256i x = _mm256_add_epi32(previousX, xinc);
+    const __m256i column = _mm256_srli_epi32(x, 16);
+    const __m256i previousColumn = _mm256_srli_epi32(previousX, 16);
+    const __m256i same = _mm256_cmpeq_epi32(column, previousColumn);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
+                       _mm256_add_epi32(rowOffset, _mm256_min_epi32(column, previousColumn)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(kindBytes), _mm256_andnot_si256(same, pairOffset));
+    previousX = _mm256_add_epi32(previousX, xinc8);
+    rowOffset = _mm256_add_epi32(rowOffset, rowStep8);
+    const int32_t rows = MinInt(8, walk.steps - j);
+    for (int32_t i = 0; i < rows; ++i) {
+      uint32_t* const p = first + offsets[i];
+      const __m256i pattern = _mm256_load_si256(reinterpret_cast<const __m256i*>(patterns + kindBytes[i]));
+      Store(p, AddSat(Load(p), pattern));
+    }
+  }
+  uint32_t* const last = first + walk.steps * rowStep;
+  const int32_t lastColumn = static_cast<int32_t>((walk.x + static_cast<uint32_t>(walk.steps - 1) * walk.xinc) >> 16);
+  Store(last + lastColumn, AddSat(Load(last + lastColumn), brush.kinds[kRowSingle]));
+}
+
+}  // namespace
+
+void DrawLineRowsAvx2(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
+  DrawLineByRows<Avx2Lanes>(x1, y1, x2, y2, colour);
+}
+
+#endif

@@ -1,0 +1,433 @@
+// The row-sum brush shared by the SIMD paths that use it. Instead of adding
+// the 4 x 2 brush at every position (each brush row then overlaps the one
+// stored just before it, so every load waits for that store), a line's
+// contributions to one frame row are summed in registers and added to the
+// row once, in chunks of Lanes::kLanes pixels that never overlap.
+//
+// Why the result is exact: every addend is non-negative, and for
+// non-negative bytes saturating addition is associative:
+//   min(255, min(255, a + b) + c) == min(255, a + b + c).
+// So a row sum may itself be formed with saturating byte adds, and adding it
+// to the frame with one more saturating add leaves every byte at
+// min(255, start + everything the line adds to it), exactly what adding the
+// brush position by position gives. The order of the lines is unchanged.
+//
+// Lanes supplies the vector type Vec, kLanes (pixels per chunk, 4 or 8),
+// Load, Store, AddSat (per-byte unsigned saturating add) and Brush, built
+// once per line from the colour, which gives the sums of one chunk:
+//   Pattern(kind, offset): words offset .. offset + kLanes - 1 of the
+//     pattern of a short kind (offset 0, or 0 and 4 with four lanes);
+//   RunChunk(kind, fromLo, fromHi): the chunk that starts fromLo columns
+//     right of the row's first position and fromHi right of its last.
+// StripBrush below is a Brush that reads the sums from two small strips
+// (Lanes then supplies Min and BuildStrips). Each file instantiates the
+// templates with its own Lanes type in an unnamed namespace, so every
+// instantiation stays private to the file and its instruction set.
+#pragma once
+#include <cstdint>
+
+#include "raster/frames.h"
+#include "raster/line_walk.h"
+
+// One frame row of a line receives the positions of two consecutive brush
+// rows (the upper row of the brush at py and the lower one at py - 1). Those
+// positions are either
+//   kRowDouble: twice the same column (steep lines only),     2h 2c 2c 2h
+//   kRowSingle: one column (the first and last rows),          h c c h
+//   kRowPair:   two adjacent columns,                          h h+c 2c c+h h
+//   kRowRun:    three or more adjacent columns (flat lines): a box filter.
+// Every sum is saturated per byte (2h stands for min(255, h + h) and so on).
+constexpr int kRowDouble = 0;
+constexpr int kRowSingle = 1;
+constexpr int kRowPair = 2;
+constexpr int kRowRun = 3;
+
+// The left strip holds one 8-word pattern per row kind, at kind * 8, then
+// the rising edge of a run over 16 words: h, h+c, h+2c, then "full"
+// (2h + 2c) everywhere. The right strip holds the falling edge of a run read
+// from the right: full for words 0 .. kLanes - 1, then h+2c, h+c, h, then 0.
+constexpr int kLeftStripWords = 40;
+constexpr int kRightStripWords = 24;
+
+// min(255, a + b) in each byte, without a loop: the low seven bits of each
+// byte add without crossing into the next byte; a byte overflows when two of
+// its top bit, the other's top bit and the carry out of its low bits are set.
+static inline uint32_t AddBytesSaturated(uint32_t a, uint32_t b) {
+  const uint32_t low = (a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu);
+  const uint32_t top = (a ^ b) & 0x80808080u;
+  const uint32_t overflow = ((a & b & 0x80808080u) | (low & top)) >> 7;
+  return (low ^ top) | overflow * 0xFFu;
+}
+
+// The walk's increments without a division (a line's two divisions cost
+// more than drawing a short line): for 1 <= n <= kMaxReciprocalSteps and
+// 0 <= v < 2^25, v / n == (v * r) >> 34 with r = ceil(2^34 / n). Writing r
+// as 2^34 / n + e / n (0 <= e < n), the product is v / n + v * e / (n * 2^34),
+// and v * e stays below 2^34, so the extra part is less than 1 / n and never
+// reaches the next integer. |d| * 65536 < 2^25 for every |d| <= n <= 320.
+constexpr int32_t kMaxReciprocalSteps = 320;
+
+struct StepReciprocals {
+  uint64_t of[kMaxReciprocalSteps + 1];
+};
+
+static constexpr StepReciprocals MakeStepReciprocals() {
+  StepReciprocals r{};
+  for (int32_t n = 1; n <= kMaxReciprocalSteps; ++n) {
+    r.of[n] = ((uint64_t{1} << 34) + static_cast<uint64_t>(n) - 1) / static_cast<uint64_t>(n);
+  }
+  return r;
+}
+
+static constexpr StepReciprocals kStepReciprocals = MakeStepReciprocals();
+
+// d * 65536 / n, truncated toward zero, for |d| <= n <= kMaxReciprocalSteps.
+static inline int32_t StepIncrement(int32_t d, int32_t n) {
+  const uint64_t v = static_cast<uint64_t>(d < 0 ? -d : d) << 16;
+  const int32_t q = static_cast<int32_t>((v * kStepReciprocals.of[n]) >> 34);
+  return d < 0 ? -q : q;
+}
+
+// BeginLineWalk's result, with the increments from the reciprocals where the
+// step count allows (always, within DrawLine's precondition).
+static inline LineWalk BeginRowsWalk(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int32_t dx = x2 - x1;
+  const int32_t dy = y2 - y1;
+  const int32_t adx = dx < 0 ? -dx : dx;
+  const int32_t ady = dy < 0 ? -dy : dy;
+  const int32_t steps = adx > ady ? adx : ady;
+  if (steps > kMaxReciprocalSteps) return BeginLineWalk(x1, y1, x2, y2);
+  LineWalk walk{};
+  walk.steps = steps;
+  if (steps == 0) return walk;
+  walk.x = static_cast<uint32_t>(x1) << 16;
+  walk.y = static_cast<uint32_t>(y1) << 16;
+  walk.xinc = static_cast<uint32_t>(StepIncrement(dx, steps));
+  walk.yinc = static_cast<uint32_t>(StepIncrement(dy, steps));
+  return walk;
+}
+
+// The brush words of a colour and the saturated sums the strips are made of.
+struct BrushWords {
+  uint32_t h, c;   // half colour and colour
+  uint32_t hh;     // 2h
+  uint32_t cc;     // 2c
+  uint32_t hc;     // h + c
+  uint32_t hcc;    // h + 2c
+  uint32_t full;   // 2h + 2c: every column of the brush over one pixel
+};
+
+static inline BrushWords MakeBrushWords(uint32_t colour) {
+  BrushWords w;
+  w.h = HalfColour(colour);
+  w.c = colour;
+  w.hh = AddBytesSaturated(w.h, w.h);
+  w.cc = AddBytesSaturated(w.c, w.c);
+  w.hc = AddBytesSaturated(w.h, w.c);
+  w.hcc = AddBytesSaturated(w.hc, w.c);
+  w.full = AddBytesSaturated(w.hcc, w.h);
+  return w;
+}
+
+static inline int32_t MinInt(int32_t a, int32_t b) { return a < b ? a : b; }
+static inline int32_t MaxInt(int32_t a, int32_t b) { return a > b ? a : b; }
+
+// The strips of the row kinds as two small arrays: a Brush for any lane
+// count. Each chunk is read from the strips at an offset, so the run's edges
+// need no shuffles.
+template <class Lanes>
+struct StripBrush {
+  using Vec = typename Lanes::Vec;
+  static constexpr int32_t kLanes = Lanes::kLanes;
+
+  explicit StripBrush(uint32_t colour) { Lanes::BuildStrips(colour, left, right); }
+
+  // No table of short runs (see DrawFlatRows).
+  static constexpr int32_t kShortRunMax = 0;
+  void PrepareShortRuns() {}
+  Vec ShortRun(int32_t) const { return Lanes::Load(left); }
+
+  Vec Pattern(int kind, int32_t offset) const { return Lanes::Load(left + kind * 8 + offset); }
+
+  // For a run of three or more positions lo .. hi the sum at column x is
+  //   min(R(x - lo), R(hi + 3 - x)),   R(j) = h, h+c, h+2c, full for j = 0..3,
+  // 0 below and full above: from the left the sum rises like R until the
+  // whole brush lies over x, from the right it falls like R mirrored (the
+  // brush h c c h is symmetric), and with three or more positions no column
+  // sees only the middle of the run. Saturating both edges before the
+  // minimum changes nothing: min(255, min(a, b)) == min(min(255, a),
+  // min(255, b)). A single position or a pair reads its pattern instead,
+  // which is nowhere above the falling edge (h c c h against full, h+2c,
+  // h+c, h; h, h+c, 2c, c+h, h against full, full, h+2c, h+c, h), so the
+  // minimum keeps the pattern and cuts off whatever lies past column hi + 3.
+  // (A double position only comes from Pattern.)
+  Vec RunChunk(int kind, int32_t fromLo, int32_t fromHi) const {
+    // A pattern is read at offset 0 (and 4 with four lanes), or anywhere
+    // within its slot past that; the rising edge is full from offset 3 on.
+    const int32_t lastLeft = kind == kRowRun ? 3 : 8 - kLanes;
+    // Word m + i of the right strip is R(hi + 3 - column - i) when
+    // m = fromHi + kLanes - 1; below 0 every word read is full, from
+    // kLanes + 3 on every word is 0 (a chunk past the row's sums).
+    const int32_t m = MinInt(MaxInt(fromHi + kLanes - 1, 0), kLanes + 3);
+    return Lanes::Min(Lanes::Load(left + kind * 8 + MinInt(fromLo, lastLeft)), Lanes::Load(right + m));
+  }
+
+  alignas(32) uint32_t left[kLeftStripWords];
+  alignas(32) uint32_t right[kRightStripWords];
+};
+
+// Adds one chunk of sums to the frame at p, of which room pixels lie inside
+// the row. Lines that come near the right edge (kChecked) add a chunk that
+// would reach past the row's end without touching anything beyond the row
+// (or the frame); the sums there are 0 anyway, since no brush reaches past
+// column 319. Pixel by pixel by default.
+// The tail is kept out of line: inlined, its buffer and loop would cost the
+// loops around every chunk their registers.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define LIGHTSOURCE_OUT_OF_LINE __declspec(noinline)
+#else
+#define LIGHTSOURCE_OUT_OF_LINE __attribute__((noinline, cold))
+#endif
+
+template <class Lanes>
+LIGHTSOURCE_OUT_OF_LINE void AddRowChunkTail(uint32_t* p, const typename Lanes::Vec* sum, int32_t room) {
+  alignas(32) uint32_t words[Lanes::kLanes];
+  Lanes::Store(words, *sum);
+  for (int32_t i = 0; i < room; ++i) p[i] = AddBytesSaturated(p[i], words[i]);
+}
+
+// Lanes with kShiftedTail add a cut chunk as the last whole chunk of the
+// row instead (AddTail): the sums moved up by kLanes - room lanes, zeros
+// below. Those low lanes lie over columns that an earlier chunk of the row
+// has done, or before the row's first position: either way they add 0.
+template <class Lanes, bool kChecked>
+void AddRowChunk(uint32_t* p, typename Lanes::Vec sum, int32_t room) {
+  if (!kChecked || room >= Lanes::kLanes) {
+    Lanes::Store(p, Lanes::AddSat(Lanes::Load(p), sum));
+  } else if constexpr (Lanes::kShiftedTail) {
+    if (room > 0) Lanes::AddTail(p, sum, room);
+  } else {
+    AddRowChunkTail<Lanes>(p, &sum, room);
+  }
+}
+
+// A line with |dy| >= |dx|: the walk moves one row a step, so frame row j
+// (counted along the walk) receives positions j - 1 and j, which are at most
+// one column apart. No run is longer than two, so the patterns alone do.
+// (Lanes with kBatchedSteepRows draw the lines clear of the right edge with
+// their own DrawSteepRowsBatched, which must give the same rows.)
+template <class Lanes, bool kChecked>
+void DrawSteepRows(const LineWalk& walk, int32_t y1, int32_t dy, const typename Lanes::Brush& brush) {
+  constexpr int32_t kLanes = Lanes::kLanes;
+  // Walking down, position k's upper brush row is frame row y1 + k; walking
+  // up it is y1 - k and the first frame row is the lower row of position 0.
+  const int32_t rowStep = dy > 0 ? kFrameWidth : -kFrameWidth;
+  uint32_t* row = g_accumFrame->pixels + (dy > 0 ? y1 : y1 + 1) * kFrameWidth;
+  uint32_t x = walk.x;
+  int32_t previous = static_cast<int32_t>(x >> 16);
+  // A pattern spans at most 5 of its 8 words: one chunk of 8 lanes, or two
+  // of 4 (the second only zeros for the 4-column kinds).
+  auto addPattern = [&brush](uint32_t* target, int32_t column, int kind) {
+    for (int32_t offset = 0; offset < 8; offset += kLanes) {
+      AddRowChunk<Lanes, kChecked>(target + column + offset, brush.Pattern(kind, offset),
+                                   kFrameWidth - column - offset);
+    }
+  };
+  addPattern(row, previous, kRowSingle);
+  for (int32_t k = 1; k < walk.steps; ++k) {
+    row += rowStep;
+    x += walk.xinc;
+    const int32_t column = static_cast<int32_t>(x >> 16);
+    addPattern(row, MinInt(column, previous), column == previous ? kRowDouble : kRowPair);
+    previous = column;
+  }
+  addPattern(row + rowStep, previous, kRowSingle);
+}
+
+// A line with |dx| > |dy|: the walk moves one column a step and the steps on
+// one brush row form a run. Frame row j (counted along the walk) receives
+// the runs of brush rows j - 1 and j: the steps from last(j - 2) + 1 to
+// last(j), adjacent columns lo .. hi, where last(t) is the last step on brush
+// row t, -1 before the first row, and the final step from the last row on.
+//
+// With Y(k) = (y1 << 16) + k * yinc exactly (the walk never wraps: every
+// position lies between the end points) and a = |yinc|, brush row t holds
+// the steps with t * 65536 <= k * a < (t + 1) * 65536 walking down, and
+// (t - 1) * 65536 < k * a <= t * 65536 walking up, so
+//   last(t) = floor((t * 65536 + e) / a),   e = 65535 down, 0 up.
+// last(t) advances from row to row by the quotient and remainder of
+// 65536 / a, exactly, with no division per row; one division per line
+// gives them. A run is at most 65536 / a + 1 steps long.
+struct FlatWalk {
+  int32_t steps;
+  int32_t lastRow;       // brush rows 0 .. lastRow along the walk
+  bool up;
+  uint32_t longestRun;   // steps on one brush row, at most
+  uint32_t a;            // |yinc|, when lastRow > 0
+  uint32_t quotient;     // 65536 / a
+  uint32_t remainder;    // 65536 % a
+  uint32_t lastStep;     // last(t) for the coming row t, before the cap
+  uint32_t rest;         // (t * 65536 + e) % a
+};
+
+static inline FlatWalk BeginFlatWalk(const LineWalk& walk, int32_t y1) {
+  FlatWalk f{};
+  f.steps = walk.steps;
+  f.up = static_cast<int32_t>(walk.yinc) < 0;
+  const uint32_t lastY = walk.y + static_cast<uint32_t>(walk.steps - 1) * walk.yinc;
+  f.lastRow = f.up ? y1 - static_cast<int32_t>(lastY >> 16) : static_cast<int32_t>(lastY >> 16) - y1;
+  f.longestRun = static_cast<uint32_t>(walk.steps);
+  f.a = 1;
+  if (f.lastRow > 0) {
+    f.a = f.up ? 0u - walk.yinc : walk.yinc;
+    f.quotient = 65536u / f.a;
+    f.remainder = 65536u % f.a;
+    f.longestRun = f.quotient + 1;
+    // last(0) = e / a: 0 walking up; walking down 65535 / a, which is one
+    // less than 65536 / a exactly when a divides 65536.
+    if (!f.up) {
+      f.lastStep = f.remainder == 0 ? f.quotient - 1 : f.quotient;
+      f.rest = f.remainder == 0 ? f.a - 1 : f.remainder - 1;
+    }
+  }
+  return f;
+}
+
+// last(t) for the coming brush row t (before the cap at the final step),
+// then on to row t + 1: last(t + 1) = last(t) + quotient, plus 1 when the
+// remainders carry.
+static inline int32_t NextRowLast(FlatWalk& f) {
+  const int32_t last = static_cast<int32_t>(f.lastStep);
+  f.rest += f.remainder;
+  const bool carry = f.rest >= f.a;
+  f.rest = carry ? f.rest - f.a : f.rest;
+  f.lastStep += f.quotient + (carry ? 1u : 0u);
+  return last;
+}
+
+// The most chunks a row of a flat line can take.
+template <class Lanes>
+constexpr int32_t kMaxRowChunks = (kFrameWidth + 3 + Lanes::kLanes - 1) / Lanes::kLanes;
+
+// Whole row sums of runs of first .. first + 2 positions, chunk by chunk,
+// built once for a line whose rows mostly receive one of those counts.
+template <class Lanes>
+struct RowSumTable {
+  int32_t first;  // no row uses the table when this is above every count
+  typename Lanes::Vec sums[3][kMaxRowChunks<Lanes>];
+};
+
+// The rows of a flat line, chunks chunks a row (with kShortRows: each row's
+// sum as one chunk from the Brush's table of short runs). A fixed count per
+// line keeps the loop's branches the same from row to row; chunks past a
+// row's sums add 0.
+template <class Lanes, bool kChecked, bool kShortRows>
+void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t dx, int32_t chunks, const typename Lanes::Brush& brush,
+                  const RowSumTable<Lanes>& table) {
+  constexpr int32_t kLanes = Lanes::kLanes;
+  int32_t lastTwoBack = -1;  // last(j - 2)
+  int32_t lastOneBack = -1;  // last(j - 1)
+  const int32_t rowStep = f.up ? -kFrameWidth : kFrameWidth;
+  uint32_t* row = g_accumFrame->pixels + (f.up ? y1 + 1 : y1) * kFrameWidth;
+  for (int32_t j = 0; j <= f.lastRow + 1; ++j, row += rowStep) {
+    const int32_t lastOnRow = NextRowLast(f);
+    const int32_t lastHere = j >= f.lastRow ? f.steps - 1 : lastOnRow;
+    const int32_t first = lastTwoBack + 1;
+    const int32_t count = lastHere - first + 1;
+    lastTwoBack = lastOneBack;
+    lastOneBack = lastHere;
+
+    const int32_t lo = dx > 0 ? x1 + first : x1 - lastHere;
+    if constexpr (kShortRows) {
+      AddRowChunk<Lanes, kChecked>(row + lo, brush.ShortRun(count), kFrameWidth - lo);
+    } else {
+      const uint32_t variant = static_cast<uint32_t>(count - table.first);
+      if (variant < 3) {
+        for (int32_t i = 0; i < chunks; ++i) {
+          AddRowChunk<Lanes, kChecked>(row + lo + i * kLanes, table.sums[variant][i], kFrameWidth - lo - i * kLanes);
+        }
+        continue;
+      }
+      const int32_t hi = lo + count - 1;
+      const int kind = MinInt(count, kRowRun);  // 1 single, 2 pair, 3 run
+      // The sums cover columns lo .. hi + 3.
+      for (int32_t i = 0, column = lo; i < chunks; ++i, column += kLanes) {
+        AddRowChunk<Lanes, kChecked>(row + column, brush.RunChunk(kind, column - lo, column - hi),
+                                     kFrameWidth - column);
+      }
+    }
+  }
+}
+
+// A Brush may keep the whole row sum of every run of up to kShortRunMax
+// positions as one chunk (ShortRun(count), prepared once per line), which
+// saves placing the edges row by row. Longer runs are 65536 / a or
+// 65536 / a + 1 = longestRun steps, except the first and the last, so a
+// frame row between the line's first two and last two receives
+// 2 * longestRun - 2 to 2 * longestRun positions: with enough such rows
+// their sums are built once into a RowSumTable. (Any row whose count is in
+// the table may use it; the others place their edges.)
+template <class Lanes>
+void DrawFlatLine(const LineWalk& walk, int32_t x1, int32_t y1, int32_t x2, typename Lanes::Brush& brush) {
+  constexpr int32_t kLanes = Lanes::kLanes;
+  const FlatWalk f = BeginFlatWalk(walk, y1);
+  const int32_t dx = x2 - x1;
+  // The most positions one frame row can receive: two runs, or the one run,
+  // and never more than the line's steps (so at most kMaxRowChunks chunks).
+  const int32_t longest = MinInt(static_cast<int32_t>(f.lastRow > 0 ? 2 * f.longestRun : f.longestRun), f.steps);
+  const bool shortRows = longest <= Lanes::Brush::kShortRunMax;
+  const int32_t chunks = shortRows ? 1 : (longest + 3 + kLanes - 1) / kLanes;
+  // Every chunk starts at most (chunks - 1) * kLanes columns right of a
+  // position, so lines clear of the right edge need no checks.
+  const bool checked = MaxInt(x1, x2) + chunks * kLanes > kFrameWidth;
+  RowSumTable<Lanes> table;
+  table.first = kFrameWidth * 2;
+  if (shortRows) {
+    brush.PrepareShortRuns();
+    if (checked) {
+      DrawFlatRows<Lanes, true, true>(f, x1, y1, dx, chunks, brush, table);
+    } else {
+      DrawFlatRows<Lanes, false, true>(f, x1, y1, dx, chunks, brush, table);
+    }
+    return;
+  }
+  if (f.lastRow >= 6 && chunks <= kMaxRowChunks<Lanes>) {
+    table.first = longest - 2;
+    for (int32_t v = 0; v < 3; ++v) {
+      const int32_t count = table.first + v;
+      for (int32_t i = 0; i < chunks; ++i) {
+        table.sums[v][i] = brush.RunChunk(MinInt(count, kRowRun), i * kLanes, i * kLanes - (count - 1));
+      }
+    }
+  }
+  if (checked) {
+    DrawFlatRows<Lanes, true, false>(f, x1, y1, dx, chunks, brush, table);
+  } else {
+    DrawFlatRows<Lanes, false, false>(f, x1, y1, dx, chunks, brush, table);
+  }
+}
+
+// DrawLine's contract and result, drawn by rows.
+template <class Lanes>
+void DrawLineByRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
+  const LineWalk walk = BeginRowsWalk(x1, y1, x2, y2);
+  if (walk.steps == 0) return;
+  typename Lanes::Brush brush(colour);
+  const int32_t dx = x2 - x1;
+  const int32_t dy = y2 - y1;
+  const int32_t adx = dx < 0 ? -dx : dx;
+  const int32_t ady = dy < 0 ? -dy : dy;
+  if (adx > ady) {
+    DrawFlatLine<Lanes>(walk, x1, y1, x2, brush);
+    return;
+  }
+  // A steep line's chunks end before column max(x1, x2) + 8; lines clear of
+  // the right edge need no checks.
+  if (MaxInt(x1, x2) + 8 > kFrameWidth) {
+    DrawSteepRows<Lanes, true>(walk, y1, dy, brush);
+  } else if constexpr (Lanes::kBatchedSteepRows) {
+    Lanes::DrawSteepRowsBatched(walk, y1, dy, brush);
+  } else {
+    DrawSteepRows<Lanes, false>(walk, y1, dy, brush);
+  }
+}

@@ -1,0 +1,74 @@
+// Whole frames of the effect on every raster path against the scalar
+// reference, byte for byte: the AccumFrame just before the resolve and the
+// ScreenFrame after it, at many times (the light on and off the screen),
+// starting from a cleared frame and from random ones.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "effect/effect_frames.h"
+#include "raster/frames.h"
+#include "raster/raster_path.h"
+#include "raster/resolve_frame.h"
+#include "tests/core/raster_test_support.h"
+
+namespace {
+
+class RasterScenePaths : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const char* problem = "";
+    ASSERT_EQ(PrepareEffectFrames(LIGHTSOURCE_SOURCE_DIR "/assets/lgo320.bmp", &problem), 1) << problem;
+  }
+  static void TearDownTestSuite() {
+    ReleaseEffectFrames();
+    SelectBestRasterPath();
+  }
+
+  // Renders the frame at ms onto start with the path; keeps the AccumFrame
+  // before the resolve in accum and the ScreenFrame in screen.
+  static void Render(int path, uint32_t ms, const AccumFrame& start, AccumFrame* accum, ScreenFrame* screen) {
+    ASSERT_EQ(SelectRasterPath(path), 1);
+    std::memcpy(g_accumFrame, &start, sizeof(AccumFrame));
+    RenderEffectFrame(ms, ms);
+    std::memcpy(accum, g_accumFrame, sizeof(AccumFrame));
+    ResolveFrame(g_accumFrame, g_screenFrame);
+    std::memcpy(screen, g_screenFrame, sizeof(ScreenFrame));
+  }
+};
+
+TEST_F(RasterScenePaths, EveryPathRendersTheScalarFrames) {
+  TestRandom random(0xF4A3E);
+  // Across the light's 46-second crossing (it starts and ends off the
+  // screen), then anywhere in the 32-bit clock.
+  std::vector<uint32_t> times;
+  for (uint32_t ms = 0; ms < 46000; ms += 2300) times.push_back(ms + static_cast<uint32_t>(random.Between(0, 999)));
+  for (int i = 0; i < 12; ++i) times.push_back(random.Bits());
+
+  AccumFramePtr start(CreateAccumFrame());
+  AccumFramePtr referenceAccum(CreateAccumFrame());
+  AccumFramePtr candidateAccum(CreateAccumFrame());
+  ScreenFramePtr referenceScreen(CreateScreenFrame());
+  ScreenFramePtr candidateScreen(CreateScreenFrame());
+  for (size_t t = 0; t < times.size(); ++t) {
+    // Every other frame starts from random bytes, so that the beams and
+    // passes saturate against everything.
+    std::memset(start.get(), 0, sizeof(AccumFrame));
+    if (t % 2 == 1) {
+      for (uint32_t& pixel : start->pixels) pixel = random.Bits() & 0x00FFFFFF;
+    }
+    Render(kRasterPathScalar, times[t], *start, referenceAccum.get(), referenceScreen.get());
+    for (int path = 0; path < kRasterPathCount; ++path) {
+      if (path == kRasterPathScalar || !RasterPathAvailable(path)) continue;
+      Render(path, times[t], *start, candidateAccum.get(), candidateScreen.get());
+      ASSERT_EQ(std::memcmp(candidateAccum.get(), referenceAccum.get(), sizeof(AccumFrame)), 0)
+          << RasterPathName(path) << " at " << times[t] << " ms";
+      ASSERT_EQ(std::memcmp(candidateScreen.get(), referenceScreen.get(), sizeof(ScreenFrame)), 0)
+          << RasterPathName(path) << " at " << times[t] << " ms";
+    }
+  }
+}
+
+}  // namespace
