@@ -6,6 +6,7 @@
 #include "effect/trig.h"
 #include "raster/clip_line.h"
 #include "raster/frames.h"
+#include "raster/line_batch.h"
 
 // Every value the frame keeps is a single; sums and products are formed in
 // double and rounded to single only where marked, because the truncation to
@@ -42,6 +43,10 @@ constexpr double kMaxPlaneFactor = 1e38;
 constexpr int kStampFirst = kLogoFirstTestedRow * kLogoRowLength;
 constexpr int kStampEnd = (kLogoLastStampedRow + 1) * kLogoRowLength;
 static_assert(kStampEnd <= kFramePixels && kLogoRowLength == kFrameWidth);
+
+// The clipped lines of the phase being drawn (the beams, then the passes).
+static_assert(kRayCount <= kLineBatchCapacity);
+ClippedLine g_phaseLines[kRayCount];
 
 int32_t TruncCoord(double v) {
   if (v != v) return 0;
@@ -167,23 +172,32 @@ void RenderScene(const RotationAngles& angles) {
   // Without a frame the lists are still built; nothing is drawn.
   if (g_accumFrame == nullptr) return;
 
+  // Each phase is clipped whole and drawn as one batch: within a phase the
+  // order of the lines does not change the frame (see line_batch.h).
+  int lineCount = 0;
   for (int i = 0; i < g_beamCount; ++i) {
     const BeamEnd& beam = g_beamEnds[i];
-    DrawClippedLine(lightColumn, lightRow, TruncCoord(beam.x), TruncCoord(beam.y), beam.colour);
+    lineCount += ClipLineForBatch(lightColumn, lightRow, TruncCoord(beam.x), TruncCoord(beam.y), beam.colour,
+                                  &g_phaseLines[lineCount]);
   }
+  DrawLineBatch(g_phaseLines, lineCount);
 
   // The logo covers the beams in grey; its holes keep their light.
   if (logo != nullptr) {
     uint32_t* pixels = g_accumFrame->pixels;
     for (int n = kStampFirst; n < kStampEnd; ++n) {
-      uint32_t v = logo[n];
-      if (v != 0) pixels[n] = v * 0x010101u;
+      // Written without a branch (the logo's bytes are no pattern a branch
+      // predictor could follow), so the compiler may also vectorise it.
+      const uint32_t v = logo[n];
+      pixels[n] = v != 0 ? v * 0x010101u : pixels[n];
     }
   }
 
+  lineCount = 0;
   for (int i = 0; i < g_passCount; ++i) {
     const PassSegment& pass = g_passSegments[i];
-    DrawClippedLine(TruncCoord(pass.crossX), TruncCoord(pass.crossY), TruncCoord(pass.farX),
-                    TruncCoord(pass.farY), pass.colour);
+    lineCount += ClipLineForBatch(TruncCoord(pass.crossX), TruncCoord(pass.crossY), TruncCoord(pass.farX),
+                                  TruncCoord(pass.farY), pass.colour, &g_phaseLines[lineCount]);
   }
+  DrawLineBatch(g_phaseLines, lineCount);
 }

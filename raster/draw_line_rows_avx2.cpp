@@ -6,6 +6,7 @@
 #if defined(LIGHTSOURCE_AVX2_BUILT)
 #include <immintrin.h>
 
+#include "raster/line_order.h"
 #include "raster/row_brush.h"
 
 namespace {
@@ -175,6 +176,11 @@ void Avx2Lanes::DrawSteepRowsBatched(const LineWalk& walk, int32_t y1, int32_t d
 
 void DrawLineRowsAvx2(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
   DrawLineByRows<Avx2Lanes>(x1, y1, x2, y2, colour);
+}
+
+void DrawLineBatchRowsAvx2(const ClippedLine* lines, int count) {
+  DrawByDirection(lines, count,
+                  [](const ClippedLine& l) { DrawLineByRows<Avx2Lanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
 }
 
 #endif

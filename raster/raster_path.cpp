@@ -2,6 +2,7 @@
 
 #include "raster/cpu_features.h"
 #include "raster/draw_line.h"
+#include "raster/line_batch.h"
 #include "raster/packed_target.h"
 #include "raster/raster_dispatch.h"
 #include "raster/resolve_frame.h"
@@ -10,6 +11,7 @@ namespace {
 
 struct PathEntry {
   DrawLineFunction draw;
+  DrawLineBatchFunction batch;
   ResolveFrameFunction resolve;
   const char* name;
 };
@@ -25,10 +27,10 @@ struct PathEntry {
 // In the order of RasterPath. Paths that are not built point at the scalar
 // code and are reported as not available.
 constexpr PathEntry kPaths[kRasterPathCount] = {
-    {DrawLineScalar, ResolveFrameScalar, "scalar"},
-    {DrawLinePacked, ResolveFramePacked, LIGHTSOURCE_PACKED_NAME("straight")},
-    {DrawLineRows, ResolveFramePacked, LIGHTSOURCE_PACKED_NAME("rows")},
-    {DrawLineRowsAvx2, ResolveFrameAvx2, "avx2-rows"},
+    {DrawLineScalar, DrawLineBatchScalar, ResolveFrameScalar, "scalar"},
+    {DrawLinePacked, DrawLineBatchPacked, ResolveFramePacked, LIGHTSOURCE_PACKED_NAME("straight")},
+    {DrawLineRows, DrawLineBatchRows, ResolveFramePacked, LIGHTSOURCE_PACKED_NAME("rows")},
+    {DrawLineRowsAvx2, DrawLineBatchRowsAvx2, ResolveFrameAvx2, "avx2-rows"},
 };
 
 // The best path that needs no run-time check: the packed instruction sets
@@ -43,6 +45,7 @@ constinit int g_rasterPath = kBaselinePath;
 // work even before SelectBestRasterPath runs (and during static
 // initialisation).
 constinit DrawLineFunction g_drawLineImpl = kPaths[kBaselinePath].draw;
+constinit DrawLineBatchFunction g_drawLineBatchImpl = kPaths[kBaselinePath].batch;
 constinit ResolveFrameFunction g_resolveFrameImpl = kPaths[kBaselinePath].resolve;
 
 int RasterPathAvailable(int path) {
@@ -58,6 +61,7 @@ int RasterPathAvailable(int path) {
 int SelectRasterPath(int path) {
   if (RasterPathAvailable(path) == 0) return 0;
   g_drawLineImpl = kPaths[path].draw;
+  g_drawLineBatchImpl = kPaths[path].batch;
   g_resolveFrameImpl = kPaths[path].resolve;
   g_rasterPath = path;
   return 1;

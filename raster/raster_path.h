@@ -12,8 +12,8 @@ enum RasterPath {
 
 // 1 when the path can run on this processor, else 0.
 int RasterPathAvailable(int path);
-// Switches DrawLine and ResolveFrame to the path; 1 on success, 0 (and no
-// change) when it is not available.
+// Switches DrawLine, DrawLineBatch and ResolveFrame to the path; 1 on
+// success, 0 (and no change) when it is not available.
 int SelectRasterPath(int path);
 // Picks the fastest available path. Called by whoever sets up the effect.
 void SelectBestRasterPath();

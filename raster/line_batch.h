@@ -1,0 +1,36 @@
+// Lines of one drawing phase drawn as a batch. Every brush addend is
+// non-negative and saturating addition of non-negative bytes is associative
+// and commutative (each byte ends as min(255, start + everything added to
+// it)), so the lines of a batch may be drawn in any order: the fast paths
+// choose one that keeps the frame's cache lines warm.
+#pragma once
+#include <cstdint>
+
+// A segment that ClipLineForBatch accepted: end points that are valid brush
+// positions, ready for DrawLine.
+struct ClippedLine {
+  int32_t x1, y1, x2, y2;
+  uint32_t colour;
+};
+
+// The most lines a batch reorders; beyond that the rest are drawn in list
+// order (same result, only slower).
+constexpr int kLineBatchCapacity = 1536;
+
+// DrawClippedLine's clipping and checks without the drawing: 1 and *line
+// filled when the segment would be drawn, else 0 (*line untouched).
+int ClipLineForBatch(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, ClippedLine* line);
+
+// Draws lines[0 .. count - 1] into g_accumFrame through the implementation
+// SelectRasterPath chose. The frame ends exactly as drawing them one by one
+// with DrawLine, in list order, leaves it.
+void DrawLineBatch(const ClippedLine* lines, int count);
+
+// The twins behind DrawLineBatch, same contract. The scalar one (the
+// reference) and the packed one draw in list order with their DrawLine
+// twins; the row paths draw in the order of the lines' directions (the AVX2
+// one only when CpuSupportsAvx2()).
+void DrawLineBatchScalar(const ClippedLine* lines, int count);
+void DrawLineBatchPacked(const ClippedLine* lines, int count);
+void DrawLineBatchRows(const ClippedLine* lines, int count);
+void DrawLineBatchRowsAvx2(const ClippedLine* lines, int count);

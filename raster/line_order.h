@@ -1,0 +1,63 @@
+// The order in which the row paths draw a batch: by the lines' directions.
+// Only the order depends on it, never a pixel (see line_batch.h).
+//
+// Static and templated (one private copy per file), because files compiled
+// for a wider instruction set include it: each instantiates the loop with
+// its own brush inlined, and no shared out-of-line copy can carry their
+// instructions into code that runs everywhere.
+#pragma once
+#include <cstdint>
+
+#include "raster/line_batch.h"
+
+// Directions are sorted into this many buckets around the full turn.
+static constexpr int kDirectionBuckets = 256;
+
+// A pseudo-angle of the line's direction, 0 .. kDirectionBuckets - 1, rising
+// with the angle (clockwise on screen, starting straight up). The beams all
+// leave the light, and the passes run along rays from it too, so lines of
+// nearly the same direction share most of the frame's cache lines: drawn one
+// after another, they find more of those lines still in the cache. Only the
+// order depends on it, never a pixel.
+static inline int DirectionBucket(const ClippedLine& line) {
+  const int32_t dx = line.x2 - line.x1;
+  const int32_t dy = line.y2 - line.y1;
+  const int32_t span = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+  if (span == 0) return 0;
+  // t runs from -1 (up) to 1 (down); a is 0 .. 2 on the right half and
+  // 2 .. 4 on the left half.
+  const float t = static_cast<float>(dy) / static_cast<float>(span);
+  const float a = dx >= 0 ? 1.0f + t : 3.0f - t;
+  const int bucket = static_cast<int>(a * (kDirectionBuckets / 4));
+  return bucket < 0 ? 0 : (bucket >= kDirectionBuckets ? kDirectionBuckets - 1 : bucket);
+}
+
+// A counting sort of the lines by direction bucket, then the lines in that
+// order; draw(line) draws one. The scratch lives on the stack (a few
+// kilobytes): no allocation and nothing shared between threads.
+template <class Draw>
+static void DrawByDirection(const ClippedLine* lines, int count, Draw draw) {
+  if (count > kLineBatchCapacity) {
+    DrawByDirection(lines, kLineBatchCapacity, draw);
+    for (int i = kLineBatchCapacity; i < count; ++i) draw(lines[i]);
+    return;
+  }
+  uint16_t bucketOf[kLineBatchCapacity];
+  uint16_t order[kLineBatchCapacity];
+  uint16_t start[kDirectionBuckets + 1] = {};
+  for (int i = 0; i < count; ++i) {
+    const int bucket = DirectionBucket(lines[i]);
+    bucketOf[i] = static_cast<uint16_t>(bucket);
+    ++start[bucket + 1];
+  }
+  // The running sum stays in a register (a chain through memory would wait
+  // for every store).
+  uint32_t sum = 0;
+  for (int b = 1; b <= kDirectionBuckets; ++b) {
+    sum += start[b];
+    start[b] = static_cast<uint16_t>(sum);
+  }
+  for (int i = 0; i < count; ++i) order[start[bucketOf[i]]++] = static_cast<uint16_t>(i);
+  for (int n = 0; n < count; ++n) draw(lines[order[n]]);
+}
+

@@ -1,0 +1,188 @@
+// Batches of clipped lines on every raster path against the scalar twin,
+// byte for byte: fans from one point (as the beams leave the light), random
+// segments, short ones and ones along the right edge, colours up to 255 per
+// channel so that sums saturate, cleared and random starting frames, and
+// batches longer than the reordering capacity.
+#include "raster/line_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "raster/clip_line.h"
+#include "raster/draw_line.h"
+#include "raster/frames.h"
+#include "raster/raster_path.h"
+#include "tests/core/raster_test_support.h"
+
+namespace {
+
+class LineBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedPath_ = CurrentRasterPath();
+    savedClip_ = g_clipRect;
+    SetClipRect(0, 0, 316, 236);
+  }
+  void TearDown() override {
+    SelectRasterPath(savedPath_);
+    g_clipRect = savedClip_;
+  }
+
+ private:
+  int savedPath_ = kRasterPathScalar;
+  ClipRect savedClip_ = {};
+};
+
+uint32_t RandomColour(TestRandom& random) {
+  // Half of the colours bright enough to saturate after a few additions.
+  return random.Between(0, 1) == 0 ? random.Bits() & 0x00FFFFFF : 0x00C0C0C0 | (random.Bits() & 0x003F3F3F);
+}
+
+// count segments of one kind through ClipLineForBatch (some are rejected).
+std::vector<ClippedLine> MakeBatch(TestRandom& random, int kind, int count) {
+  std::vector<ClippedLine> lines;
+  const int32_t fx = random.Between(-200, 520);
+  const int32_t fy = random.Between(-200, 440);
+  for (int i = 0; i < count; ++i) {
+    int32_t x1, y1, x2, y2;
+    switch (kind) {
+      case 0:  // a fan from one point, which may lie off the screen
+        x1 = fx;
+        y1 = fy;
+        x2 = random.Between(-400, 720);
+        y2 = random.Between(-300, 540);
+        break;
+      case 1:  // anywhere
+        x1 = random.Between(-100, 420);
+        y1 = random.Between(-100, 340);
+        x2 = random.Between(-100, 420);
+        y2 = random.Between(-100, 340);
+        break;
+      case 2:  // short
+        x1 = random.Between(0, 316);
+        y1 = random.Between(0, 236);
+        x2 = x1 + random.Between(-6, 6);
+        y2 = y1 + random.Between(-6, 6);
+        break;
+      default:  // along the right edge
+        x1 = random.Between(290, 316);
+        y1 = random.Between(0, 236);
+        x2 = random.Between(250, 330);
+        y2 = random.Between(0, 236);
+        break;
+    }
+    ClippedLine line;
+    if (ClipLineForBatch(x1, y1, x2, y2, RandomColour(random), &line)) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(LineBatchTest, EveryPathDrawsTheScalarFrame) {
+  TestRandom random(0xBA7C4);
+  AccumFramePtr start(CreateAccumFrame());
+  AccumFramePtr reference(CreateAccumFrame());
+  AccumFramePtr oneByOne(CreateAccumFrame());
+  AccumFramePtr candidate(CreateAccumFrame());
+  const int counts[] = {1, 7, 300, 1500, kLineBatchCapacity + 200};
+  int round = 0;
+  for (int kind = 0; kind < 4; ++kind) {
+    for (int count : counts) {
+      const std::vector<ClippedLine> lines = MakeBatch(random, kind, count);
+      std::memset(start.get(), 0, sizeof(AccumFrame));
+      if (++round % 2 == 0) {
+        for (uint32_t& pixel : start->pixels) pixel = random.Bits() & 0x00FFFFFF;
+      }
+      const int n = static_cast<int>(lines.size());
+
+      std::memcpy(reference.get(), start.get(), sizeof(AccumFrame));
+      {
+        ScopedAccumTarget target(reference.get());
+        DrawLineBatchScalar(lines.data(), n);
+      }
+      // The scalar twin is the lines one by one, in list order.
+      std::memcpy(oneByOne.get(), start.get(), sizeof(AccumFrame));
+      {
+        ScopedAccumTarget target(oneByOne.get());
+        for (const ClippedLine& l : lines) DrawLineScalar(l.x1, l.y1, l.x2, l.y2, l.colour);
+      }
+      ASSERT_EQ(std::memcmp(oneByOne.get(), reference.get(), sizeof(AccumFrame)), 0) << kind << " " << count;
+
+      for (int path = 0; path < kRasterPathCount; ++path) {
+        if (!RasterPathAvailable(path)) continue;
+        ASSERT_EQ(SelectRasterPath(path), 1);
+        std::memcpy(candidate.get(), start.get(), sizeof(AccumFrame));
+        {
+          ScopedAccumTarget target(candidate.get());
+          DrawLineBatch(lines.data(), n);
+        }
+        ASSERT_EQ(std::memcmp(candidate.get(), reference.get(), sizeof(AccumFrame)), 0)
+            << RasterPathName(path) << ": kind " << kind << ", " << n << " lines";
+      }
+    }
+  }
+}
+
+// ClipLineForBatch followed by DrawLine is DrawClippedLine, in the effect's
+// window and in the wider initial one (where an accepted segment can still
+// end outside the brush's range and must be dropped).
+TEST_F(LineBatchTest, ClippingForABatchIsDrawClippedLine) {
+  TestRandom random(0xC1195);
+  AccumFramePtr viaBatch(CreateAccumFrame());
+  AccumFramePtr direct(CreateAccumFrame());
+  ASSERT_EQ(SelectRasterPath(kRasterPathScalar), 1);
+  const ClipRect windows[] = {{0, 316, 0, 236}, {10, 629, 10, 469}};
+  for (const ClipRect& window : windows) {
+    g_clipRect = window;
+    for (int i = 0; i < 3000; ++i) {
+      const int32_t x1 = random.Between(-300, 700);
+      const int32_t y1 = random.Between(-300, 600);
+      const int32_t x2 = random.Between(-300, 700);
+      const int32_t y2 = random.Between(-300, 600);
+      const uint32_t colour = RandomColour(random);
+      std::memset(viaBatch.get(), 0, sizeof(AccumFrame));
+      std::memset(direct.get(), 0, sizeof(AccumFrame));
+      ClippedLine line = {-1, -2, -3, -4, 0xABCDEF};
+      const ClippedLine untouched = line;
+      const int accepted = ClipLineForBatch(x1, y1, x2, y2, colour, &line);
+      {
+        ScopedAccumTarget target(viaBatch.get());
+        if (accepted) {
+          ASSERT_TRUE(IsBrushPosition(line.x1, line.y1) && IsBrushPosition(line.x2, line.y2));
+          ASSERT_EQ(line.colour, colour);
+          DrawLineBatch(&line, 1);
+        } else {
+          ASSERT_EQ(std::memcmp(&line, &untouched, sizeof(line)), 0);
+        }
+      }
+      {
+        ScopedAccumTarget target(direct.get());
+        DrawClippedLine(x1, y1, x2, y2, colour);
+      }
+      ASSERT_EQ(std::memcmp(viaBatch.get(), direct.get(), sizeof(AccumFrame)), 0)
+          << x1 << "," << y1 << " - " << x2 << "," << y2;
+    }
+  }
+}
+
+TEST_F(LineBatchTest, NothingToDrawDrawsNothing) {
+  AccumFramePtr frame(CreateAccumFrame());
+  const ClippedLine line = {10, 10, 200, 100, 0x00FFFFFF};
+  for (int path = 0; path < kRasterPathCount; ++path) {
+    if (!RasterPathAvailable(path)) continue;
+    ASSERT_EQ(SelectRasterPath(path), 1);
+    {
+      ScopedAccumTarget target(nullptr);
+      DrawLineBatch(&line, 1);  // no frame: nothing happens
+    }
+    ScopedAccumTarget target(frame.get());
+    DrawLineBatch(&line, 0);
+    DrawLineBatch(&line, -5);
+    DrawLineBatch(nullptr, 0);
+    for (uint32_t pixel : frame->pixels) ASSERT_EQ(pixel, 0u) << RasterPathName(path);
+  }
+}
+
+}  // namespace
