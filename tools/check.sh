@@ -18,16 +18,16 @@ configure_and_build() {  # folder, then cmake options
 }
 
 echo "== sanitizer build (ASan + UBSan, -O0)"
-configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DLIGHTSOURCE_SANITIZE=ON -DLIGHTSOURCE_BENCH=OFF
+configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DLIGHTSOURCE_SANITIZE=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs"
 
 if [[ -d tests/host ]]; then
   echo "== thread sanitizer build (host tests)"
-  configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIGHTSOURCE_TSAN=ON -DLIGHTSOURCE_BENCH=OFF
+  configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIGHTSOURCE_TSAN=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L host
+    ctest --test-dir build-tsan --no-tests=error --output-on-failure -j "$jobs" -L host
 fi
 
 echo "== fuzzing the bitmap loader for ${fuzz_seconds} s"
@@ -40,5 +40,5 @@ build-fuzz/lightsource-fuzz-bitmap -max_total_time="$fuzz_seconds" -max_len=4096
   -artifact_prefix=build-fuzz/ "$fuzz_corpus" tests/fuzz/seeds 2>&1 | tail -n 20
 
 echo "== optimised build"
-configure_and_build build -DCMAKE_BUILD_TYPE=Release
-ctest --test-dir build --output-on-failure -j "$jobs"
+configure_and_build build -DCMAKE_BUILD_TYPE=Release -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=ON
+ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
