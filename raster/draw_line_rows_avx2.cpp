@@ -121,7 +121,7 @@ struct Avx2Brush {
       shortRuns[count] = RunChunk(MinInt(count, kRowRun), 0, 1 - count);
     }
   }
-  __m256i ShortRun(int32_t count) const { return shortRuns[count]; }
+  __m256i ShortRun(intptr_t count) const { return shortRuns[count]; }
 
   __m256i kinds[4];
   __m256i fall;  // the falling edge
@@ -135,7 +135,10 @@ struct Avx2Brush {
 // and its offset in the frame; the rows are then added one after another.
 void Avx2Lanes::DrawSteepRowsBatched(const LineWalk& walk, int32_t y1, int32_t dy, const Avx2Brush& brush) {
   const int32_t rowStep = dy > 0 ? kFrameWidth : -kFrameWidth;
-  uint32_t* const first = g_accumFrame->pixels + (dy > 0 ? y1 : y1 + 1) * kFrameWidth;
+  // Offsets are counted from the frame's first pixel: every one is a pixel
+  // the brush covers, so none is negative and each widens for free.
+  uint32_t* const frame = g_accumFrame->pixels;
+  const int32_t firstRow = (dy > 0 ? y1 : y1 + 1) * kFrameWidth;
   const char* const patterns = reinterpret_cast<const char*>(brush.kinds);
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i xinc = _mm256_set1_epi32(static_cast<int>(walk.xinc));
@@ -144,13 +147,13 @@ void Avx2Lanes::DrawSteepRowsBatched(const LineWalk& walk, int32_t y1, int32_t d
   // kRowPair's pattern in bytes from kRowDouble's.
   const __m256i pairOffset = _mm256_set1_epi32((kRowPair - kRowDouble) * static_cast<int>(sizeof(__m256i)));
   __m256i previousX = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(walk.x)), _mm256_mullo_epi32(lanes, xinc));
-  __m256i rowOffset = _mm256_mullo_epi32(_mm256_add_epi32(lanes, _mm256_set1_epi32(1)), _mm256_set1_epi32(rowStep));
-  alignas(32) int32_t offsets[8];
-  alignas(32) int32_t kindBytes[8];
-
-  const int32_t firstColumn = static_cast<int32_t>(walk.x >> 16);
-  Store(first + firstColumn, AddSat(Load(first + firstColumn), brush.kinds[kRowSingle]));
-  for (int32_t j = 1; j < walk.steps; j += 8) {
+  __m256i rowOffset = _mm256_add_epi32(
+      _mm256_set1_epi32(firstRow),
+      _mm256_mullo_epi32(_mm256_add_epi32(lanes, _mm256_set1_epi32(1)), _mm256_set1_epi32(rowStep)));
+  alignas(32) uint32_t offsets[8];
+  alignas(32) uint32_t kindBytes[8];
+  // The next eight rows' offsets and pattern offsets.
+  auto nextBlock = [&]() {
     const __m256i x = _mm256_add_epi32(previousX, xinc);
     const __m256i column = _mm256_srli_epi32(x, 16);
     const __m256i previousColumn = _mm256_srli_epi32(previousX, 16);
@@ -160,12 +163,27 @@ void Avx2Lanes::DrawSteepRowsBatched(const LineWalk& walk, int32_t y1, int32_t d
     _mm256_store_si256(reinterpret_cast<__m256i*>(kindBytes), _mm256_andnot_si256(same, pairOffset));
     previousX = _mm256_add_epi32(previousX, xinc8);
     rowOffset = _mm256_add_epi32(rowOffset, rowStep8);
-    const int32_t rows = MinInt(8, walk.steps - j);
-    for (int32_t i = 0; i < rows; ++i) {
-      uint32_t* const p = first + offsets[i];
-      const __m256i pattern = _mm256_load_si256(reinterpret_cast<const __m256i*>(patterns + kindBytes[i]));
-      Store(p, AddSat(Load(p), pattern));
-    }
+  };
+  auto addRow = [&](int32_t i) {
+    uint32_t* const p = frame + offsets[i];
+    const __m256i pattern = _mm256_load_si256(reinterpret_cast<const __m256i*>(patterns + kindBytes[i]));
+    Store(p, AddSat(Load(p), pattern));
+  };
+
+  uint32_t* const first = frame + firstRow;
+  const int32_t firstColumn = static_cast<int32_t>(walk.x >> 16);
+  Store(first + firstColumn, AddSat(Load(first + firstColumn), brush.kinds[kRowSingle]));
+  // Rows 1 .. steps - 1: whole blocks of eight with no test per row, then
+  // the rest.
+  int32_t j = 1;
+  for (; j + 8 <= walk.steps; j += 8) {
+    nextBlock();
+    for (int32_t i = 0; i < 8; ++i) addRow(i);
+  }
+  if (j < walk.steps) {
+    nextBlock();
+    const int32_t rows = walk.steps - j;
+    for (int32_t i = 0; i < rows; ++i) addRow(i);
   }
   uint32_t* const last = first + walk.steps * rowStep;
   const int32_t lastColumn = static_cast<int32_t>((walk.x + static_cast<uint32_t>(walk.steps - 1) * walk.xinc) >> 16);

@@ -24,6 +24,7 @@
 // templates with its own Lanes type in an unnamed namespace, so every
 // instantiation stays private to the file and its instruction set.
 #pragma once
+#include <bit>
 #include <cstdint>
 
 #include "raster/frames.h"
@@ -145,7 +146,7 @@ struct StripBrush {
   // No table of short runs (see DrawFlatRows).
   static constexpr int32_t kShortRunMax = 0;
   void PrepareShortRuns() {}
-  Vec ShortRun(int32_t) const { return Lanes::Load(left); }
+  Vec ShortRun(intptr_t) const { return Lanes::Load(left); }
 
   Vec Pattern(int kind, int32_t offset) const { return Lanes::Load(left + kind * 8 + offset); }
 
@@ -268,7 +269,12 @@ struct FlatWalk {
   uint32_t remainder;    // 65536 % a
   uint32_t lastStep;     // last(t) for the coming row t, before the cap
   uint32_t rest;         // (t * 65536 + e) % a
+  // The same last(t) as scaled >> kRowLastShift (see NextRowLastScaled).
+  uint64_t scaled;       // (t * 65536 + e) * r for the coming row t
+  uint64_t scaledStep;   // 65536 * r
 };
+
+constexpr uint32_t kRowLastShift = 40;
 
 static inline FlatWalk BeginFlatWalk(const LineWalk& walk, int32_t y1) {
   FlatWalk f{};
@@ -289,9 +295,20 @@ static inline FlatWalk BeginFlatWalk(const LineWalk& walk, int32_t y1) {
       f.lastStep = f.remainder == 0 ? f.quotient - 1 : f.quotient;
       f.rest = f.remainder == 0 ? f.a - 1 : f.remainder - 1;
     }
+    // last(t) = floor(v / a) with v = t * 65536 + e < 2^24 (t < kFrameHeight
+    // for end points on the frame). With r = ceil(2^40 / a) = (2^40 + e') / a
+    // (0 <= e' < a <= 2^16), v * r / 2^40 is v / a plus v * e' / (a * 2^40),
+    // less than 1 / a since v * e' < 2^40: never enough to reach the next
+    // integer, so floor(v * r / 2^40) is exact. r <= 2^40 keeps v * r below
+    // 2^64.
+    const uint64_t r = ((uint64_t{1} << kRowLastShift) + f.a - 1u) / f.a;
+    f.scaled = (f.up ? 0u : 65535u) * r;
+    f.scaledStep = r << 16;
   }
   return f;
 }
+
+static_assert(kFrameHeight * 65536 <= (1 << 24), "NextRowLastScaled needs t * 65536 + 65535 < 2^24");
 
 // last(t) for the coming brush row t (before the cap at the final step),
 // then on to row t + 1: last(t + 1) = last(t) + quotient, plus 1 when the
@@ -305,6 +322,14 @@ static inline int32_t NextRowLast(FlatWalk& f) {
   return last;
 }
 
+// NextRowLast's result from one addition and one shift a row (exact for
+// the rows t < kFrameHeight a line on the frame has, see BeginFlatWalk).
+static inline int32_t NextRowLastScaled(FlatWalk& f) {
+  const int32_t last = static_cast<int32_t>(f.scaled >> kRowLastShift);
+  f.scaled += f.scaledStep;
+  return last;
+}
+
 // The most chunks a row of a flat line can take.
 template <class Lanes>
 constexpr int32_t kMaxRowChunks = (kFrameWidth + 3 + Lanes::kLanes - 1) / Lanes::kLanes;
@@ -314,48 +339,80 @@ constexpr int32_t kMaxRowChunks = (kFrameWidth + 3 + Lanes::kLanes - 1) / Lanes:
 template <class Lanes>
 struct RowSumTable {
   int32_t first;  // no row uses the table when this is above every count
-  typename Lanes::Vec sums[3][kMaxRowChunks<Lanes>];
+  // Each count's chunks padded to a power of two, so a row finds its count's
+  // sums with one shift.
+  typename Lanes::Vec sums[3][std::bit_ceil(static_cast<uint32_t>(kMaxRowChunks<Lanes>))];
 };
 
 // The rows of a flat line, chunks chunks a row (with kShortRows: each row's
 // sum as one chunk from the Brush's table of short runs). A fixed count per
 // line keeps the loop's branches the same from row to row; chunks past a
-// row's sums add 0.
-template <class Lanes, bool kChecked, bool kShortRows>
-void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t dx, int32_t chunks, const typename Lanes::Brush& brush,
+// row's sums add 0. kRight: the walk moves right (dx > 0), a constant of the
+// instantiation so that no row tests it.
+template <class Lanes, bool kChecked, bool kShortRows, bool kRight>
+void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t chunks, const typename Lanes::Brush& brush,
                   const RowSumTable<Lanes>& table) {
   constexpr int32_t kLanes = Lanes::kLanes;
-  int32_t lastTwoBack = -1;  // last(j - 2)
-  int32_t lastOneBack = -1;  // last(j - 1)
+  // Step numbers as full-width integers: they index the frame, and no
+  // sign extension is then needed row by row.
+  intptr_t lastTwoBack = -1;  // last(j - 2)
+  intptr_t lastOneBack = -1;  // last(j - 1)
   const int32_t rowStep = f.up ? -kFrameWidth : kFrameWidth;
   uint32_t* row = g_accumFrame->pixels + (f.up ? y1 + 1 : y1) * kFrameWidth;
-  for (int32_t j = 0; j <= f.lastRow + 1; ++j, row += rowStep) {
-    const int32_t lastOnRow = NextRowLast(f);
-    const int32_t lastHere = j >= f.lastRow ? f.steps - 1 : lastOnRow;
-    const int32_t first = lastTwoBack + 1;
-    const int32_t count = lastHere - first + 1;
+  // Frame row j receives the steps last(j - 2) + 1 .. lastHere.
+  auto drawRow = [&](uint32_t* target, intptr_t lastHere) {
+    const intptr_t first = lastTwoBack + 1;
+    const intptr_t count = lastHere - lastTwoBack;
     lastTwoBack = lastOneBack;
     lastOneBack = lastHere;
 
-    const int32_t lo = dx > 0 ? x1 + first : x1 - lastHere;
+    const intptr_t lo = kRight ? x1 + first : x1 - lastHere;
     if constexpr (kShortRows) {
-      AddRowChunk<Lanes, kChecked>(row + lo, brush.ShortRun(count), kFrameWidth - lo);
+      AddRowChunk<Lanes, kChecked>(target + lo, brush.ShortRun(count), kFrameWidth - static_cast<int32_t>(lo));
     } else {
       const uint32_t variant = static_cast<uint32_t>(count - table.first);
       if (variant < 3) {
         for (int32_t i = 0; i < chunks; ++i) {
-          AddRowChunk<Lanes, kChecked>(row + lo + i * kLanes, table.sums[variant][i], kFrameWidth - lo - i * kLanes);
+          AddRowChunk<Lanes, kChecked>(target + lo + i * kLanes, table.sums[variant][i],
+                                       kFrameWidth - static_cast<int32_t>(lo) - i * kLanes);
         }
-        continue;
+        return;
       }
-      const int32_t hi = lo + count - 1;
-      const int kind = MinInt(count, kRowRun);  // 1 single, 2 pair, 3 run
+      const int32_t hi = static_cast<int32_t>(lo + count - 1);
+      const int kind = MinInt(static_cast<int32_t>(count), kRowRun);  // 1 single, 2 pair, 3 run
       // The sums cover columns lo .. hi + 3.
-      for (int32_t i = 0, column = lo; i < chunks; ++i, column += kLanes) {
-        AddRowChunk<Lanes, kChecked>(row + column, brush.RunChunk(kind, column - lo, column - hi),
+      for (int32_t i = 0, column = static_cast<int32_t>(lo); i < chunks; ++i, column += kLanes) {
+        AddRowChunk<Lanes, kChecked>(target + column,
+                                     brush.RunChunk(kind, column - static_cast<int32_t>(lo), column - hi),
                                      kFrameWidth - column);
       }
     }
+  };
+  // Rows 0 .. lastRow - 1 end at last(j); rows lastRow and lastRow + 1 at
+  // the final step (the cap), so the loop needs no test for it.
+  // Two rows an iteration: the last two boundaries then move by renaming
+  // registers instead of copies.
+  int32_t j = 0;
+  for (; j + 1 < f.lastRow; j += 2, row += 2 * rowStep) {
+    drawRow(row, NextRowLastScaled(f));
+    drawRow(row + rowStep, NextRowLastScaled(f));
+  }
+  if (j < f.lastRow) {
+    drawRow(row, NextRowLastScaled(f));
+    row += rowStep;
+  }
+  drawRow(row, f.steps - 1);
+  drawRow(row + rowStep, f.steps - 1);
+}
+
+// DrawFlatRows with the walk's direction as a constant.
+template <class Lanes, bool kChecked, bool kShortRows>
+void DrawFlatRowsEither(const FlatWalk& f, int32_t x1, int32_t y1, int32_t dx, int32_t chunks,
+                        const typename Lanes::Brush& brush, const RowSumTable<Lanes>& table) {
+  if (dx > 0) {
+    DrawFlatRows<Lanes, kChecked, kShortRows, true>(f, x1, y1, chunks, brush, table);
+  } else {
+    DrawFlatRows<Lanes, kChecked, kShortRows, false>(f, x1, y1, chunks, brush, table);
   }
 }
 
@@ -385,9 +442,9 @@ void DrawFlatLine(const LineWalk& walk, int32_t x1, int32_t y1, int32_t x2, type
   if (shortRows) {
     brush.PrepareShortRuns();
     if (checked) {
-      DrawFlatRows<Lanes, true, true>(f, x1, y1, dx, chunks, brush, table);
+      DrawFlatRowsEither<Lanes, true, true>(f, x1, y1, dx, chunks, brush, table);
     } else {
-      DrawFlatRows<Lanes, false, true>(f, x1, y1, dx, chunks, brush, table);
+      DrawFlatRowsEither<Lanes, false, true>(f, x1, y1, dx, chunks, brush, table);
     }
     return;
   }
@@ -401,9 +458,9 @@ void DrawFlatLine(const LineWalk& walk, int32_t x1, int32_t y1, int32_t x2, type
     }
   }
   if (checked) {
-    DrawFlatRows<Lanes, true, false>(f, x1, y1, dx, chunks, brush, table);
+    DrawFlatRowsEither<Lanes, true, false>(f, x1, y1, dx, chunks, brush, table);
   } else {
-    DrawFlatRows<Lanes, false, false>(f, x1, y1, dx, chunks, brush, table);
+    DrawFlatRowsEither<Lanes, false, false>(f, x1, y1, dx, chunks, brush, table);
   }
 }
 

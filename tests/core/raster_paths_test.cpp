@@ -208,14 +208,15 @@ TEST_F(RasterPathsTest, EverySingleSegmentMatchesTheScalarOne) {
 
 // Every slope of a flat line and of a steep one from the same start, in
 // all four directions: every run length the row brushes meet, and lines of
-// every length along the right edge.
+// every length along the right edge (steep ones 8, 9, 16 and 17 steps long:
+// whole and cut blocks of eight rows).
 TEST_F(RasterPathsTest, EverySlopeMatchesTheScalarOne) {
   InstalledAccumFrame reference;
   InstalledAccumFrame candidate;
   for (int path = 0; path < kRasterPathCount; ++path) {
     if (path == kRasterPathScalar || !RasterPathAvailable(path)) continue;
     ASSERT_EQ(SelectRasterPath(path), 1);
-    for (int32_t along : {1, 2, 5, 9, 40, 158}) {
+    for (int32_t along : {1, 2, 5, 8, 9, 16, 17, 40, 158}) {
       for (int32_t across = 0; across <= along; ++across) {
         std::memset(reference.Frame(), 0, sizeof(AccumFrame));
         std::memset(candidate.Frame(), 0, sizeof(AccumFrame));

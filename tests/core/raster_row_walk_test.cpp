@@ -84,4 +84,22 @@ TEST(RowWalk, FlatRowBoundariesEqualTheWalk) {
   }
 }
 
+// The scaled form of the row boundaries (one shift a row) against the
+// recurrence, for every flat shape on the frame: every row of every line.
+TEST(RowWalk, ScaledRowBoundariesEqualTheRecurrence) {
+  for (int32_t n = 2; n <= 316; ++n) {
+    const int32_t most = n - 1 < 238 ? n - 1 : 238;
+    for (int32_t dy = -most; dy <= most; ++dy) {
+      if (dy == 0) continue;
+      const int32_t y1 = dy < 0 ? 238 : 0;
+      const LineWalk walk = BeginRowsWalk(0, y1, n, y1 + dy);
+      FlatWalk recurrence = BeginFlatWalk(walk, y1);
+      FlatWalk scaled = recurrence;
+      for (int32_t t = 0; t < recurrence.lastRow; ++t) {
+        ASSERT_EQ(NextRowLastScaled(scaled), NextRowLast(recurrence)) << n << ", " << dy << " row " << t;
+      }
+    }
+  }
+}
+
 }  // namespace
