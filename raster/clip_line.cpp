@@ -2,6 +2,7 @@
 
 #include "raster/draw_line.h"
 #include "raster/frames.h"
+#include "raster/line_batch.h"
 
 ClipRect g_clipRect = {10, 629, 10, 469};
 
@@ -151,12 +152,8 @@ int ClipLine(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
 }
 
 void DrawClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-  if (ClipLine(x1, y1, x2, y2) == 0) return;
-  // Every brush position lies between the two end points on each axis, so
-  // the brush stays inside the frame when both end points are valid brush
-  // positions. The effect's window (0, 0 to 316, 236) always passes; a wider
-  // one, such as the initial window, would let the brush write past the frame.
-  if (!IsBrushPosition(x1, y1) || !IsBrushPosition(x2, y2)) return;
+  ClippedLine line;
+  if (ClipLineForBatch(x1, y1, x2, y2, colour, &line) == 0) return;
   if (g_accumFrame == nullptr) return;
-  DrawLine(x1, y1, x2, y2, colour);
+  DrawLine(line.x1, line.y1, line.x2, line.y2, line.colour);
 }

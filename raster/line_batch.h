@@ -17,8 +17,9 @@ struct ClippedLine {
 // order (same result, only slower).
 constexpr int kLineBatchCapacity = 1536;
 
-// DrawClippedLine's clipping and checks without the drawing: 1 and *line
-// filled when the segment would be drawn, else 0 (*line untouched).
+// The clipping and checks of DrawClippedLine (which draws what this
+// accepts): 1 and *line filled when the segment is to be drawn, else 0
+// (*line untouched).
 int ClipLineForBatch(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, ClippedLine* line);
 
 // Draws lines[0 .. count - 1] into g_accumFrame through the implementation

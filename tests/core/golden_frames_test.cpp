@@ -13,6 +13,7 @@
 #include "raster/frames.h"
 #include "raster/raster_path.h"
 #include "raster/resolve_frame.h"
+#include "tests/core/prepared_effect.h"
 
 namespace {
 
@@ -49,17 +50,7 @@ const GoldenFrame kGolden[] = {
     {4294967295u, 0x8E957ED5A2B0F816ull, 0x7A60D2E322E19A17ull},
 };
 
-class GoldenFrames : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    const char* problem = "";
-    ASSERT_EQ(PrepareEffectFrames(LIGHTSOURCE_SOURCE_DIR "/assets/lgo320.bmp", &problem), 1) << problem;
-  }
-  static void TearDownTestSuite() {
-    ReleaseEffectFrames();
-    SelectBestRasterPath();
-  }
-};
+using GoldenFrames = PreparedEffectTest;
 
 TEST_F(GoldenFrames, EveryPathRendersTheGoldenFrames) {
   const bool print = std::getenv("LIGHTSOURCE_PRINT_GOLDEN") != nullptr;

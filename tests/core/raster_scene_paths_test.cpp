@@ -12,21 +12,13 @@
 #include "raster/frames.h"
 #include "raster/raster_path.h"
 #include "raster/resolve_frame.h"
+#include "tests/core/prepared_effect.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {
 
-class RasterScenePaths : public ::testing::Test {
+class RasterScenePaths : public PreparedEffectTest {
  protected:
-  static void SetUpTestSuite() {
-    const char* problem = "";
-    ASSERT_EQ(PrepareEffectFrames(LIGHTSOURCE_SOURCE_DIR "/assets/lgo320.bmp", &problem), 1) << problem;
-  }
-  static void TearDownTestSuite() {
-    ReleaseEffectFrames();
-    SelectBestRasterPath();
-  }
-
   // Renders the frame at ms onto start with the path; keeps the AccumFrame
   // before the resolve in accum and the ScreenFrame in screen.
   static void Render(int path, uint32_t ms, const AccumFrame& start, AccumFrame* accum, ScreenFrame* screen) {
