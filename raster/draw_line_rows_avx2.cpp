@@ -22,9 +22,6 @@ struct Avx2Lanes {
   static void Store(uint32_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
   static Vec AddSat(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
 
-  static constexpr bool kBatchedSteepRows = true;
-  static void DrawSteepRowsBatched(const LineWalk& walk, int32_t y1, int32_t dy, const Avx2Brush& brush);
-
   // Adds the first room (1 to 7) lanes of sum at p as the chunk that ends
   // where they end, the lanes moved up and zeros below (see AddRowChunk).
   static constexpr bool kShiftedTail = true;
@@ -127,68 +124,6 @@ struct Avx2Brush {
   __m256i fall;  // the falling edge
   __m256i shortRuns[kShortRunMax + 1];  // by count; 0 unused
 };
-
-// DrawSteepRows for a line clear of the right edge, eight rows at a time:
-// the columns of positions j - 1 and j for eight frame rows j come from one
-// vector walk (the same 32-bit sums as the scalar walk, lane i holding
-// x + (j - 1 + i) * xinc), and so do each row's first column, its pattern
-// and its offset in the frame; the rows are then added one after another.
-void Avx2Lanes::DrawSteepRowsBatched(const LineWalk& walk, int32_t y1, int32_t dy, const Avx2Brush& brush) {
-  const int32_t rowStep = dy > 0 ? kFrameWidth : -kFrameWidth;
-  // Offsets are counted from the frame's first pixel: every one is a pixel
-  // the brush covers, so none is negative and each widens for free.
-  uint32_t* const frame = g_accumFrame->pixels;
-  const int32_t firstRow = (dy > 0 ? y1 : y1 + 1) * kFrameWidth;
-  const char* const patterns = reinterpret_cast<const char*>(brush.kinds);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i xinc = _mm256_set1_epi32(static_cast<int>(walk.xinc));
-  const __m256i xinc8 = _mm256_set1_epi32(static_cast<int>(walk.xinc * 8u));
-  const __m256i rowStep8 = _mm256_set1_epi32(rowStep * 8);
-  // kRowPair's pattern in bytes from kRowDouble's.
-  const __m256i pairOffset = _mm256_set1_epi32((kRowPair - kRowDouble) * static_cast<int>(sizeof(__m256i)));
-  __m256i previousX = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(walk.x)), _mm256_mullo_epi32(lanes, xinc));
-  __m256i rowOffset = _mm256_add_epi32(
-      _mm256_set1_epi32(firstRow),
-      _mm256_mullo_epi32(_mm256_add_epi32(lanes, _mm256_set1_epi32(1)), _mm256_set1_epi32(rowStep)));
-  alignas(32) uint32_t offsets[8];
-  alignas(32) uint32_t kindBytes[8];
-  // The next eight rows' offsets and pattern offsets.
-  auto nextBlock = [&]() {
-    const __m256i x = _mm256_add_epi32(previousX, xinc);
-    const __m256i column = _mm256_srli_epi32(x, 16);
-    const __m256i previousColumn = _mm256_srli_epi32(previousX, 16);
-    const __m256i same = _mm256_cmpeq_epi32(column, previousColumn);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
-                       _mm256_add_epi32(rowOffset, _mm256_min_epi32(column, previousColumn)));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(kindBytes), _mm256_andnot_si256(same, pairOffset));
-    previousX = _mm256_add_epi32(previousX, xinc8);
-    rowOffset = _mm256_add_epi32(rowOffset, rowStep8);
-  };
-  auto addRow = [&](int32_t i) {
-    uint32_t* const p = frame + offsets[i];
-    const __m256i pattern = _mm256_load_si256(reinterpret_cast<const __m256i*>(patterns + kindBytes[i]));
-    Store(p, AddSat(Load(p), pattern));
-  };
-
-  uint32_t* const first = frame + firstRow;
-  const int32_t firstColumn = static_cast<int32_t>(walk.x >> 16);
-  Store(first + firstColumn, AddSat(Load(first + firstColumn), brush.kinds[kRowSingle]));
-  // Rows 1 .. steps - 1: whole blocks of eight with no test per row, then
-  // the rest.
-  int32_t j = 1;
-  for (; j + 8 <= walk.steps; j += 8) {
-    nextBlock();
-    for (int32_t i = 0; i < 8; ++i) addRow(i);
-  }
-  if (j < walk.steps) {
-    nextBlock();
-    const int32_t rows = walk.steps - j;
-    for (int32_t i = 0; i < rows; ++i) addRow(i);
-  }
-  uint32_t* const last = first + walk.steps * rowStep;
-  const int32_t lastColumn = static_cast<int32_t>((walk.x + static_cast<uint32_t>(walk.steps - 1) * walk.xinc) >> 16);
-  Store(last + lastColumn, AddSat(Load(last + lastColumn), brush.kinds[kRowSingle]));
-}
 
 }  // namespace
 

@@ -11,8 +11,6 @@ namespace {
 // Four pixels a chunk.
 struct NeonLanes {
   using Brush = StripBrush<NeonLanes>;
-  static constexpr bool kBatchedSteepRows = false;
-  static void DrawSteepRowsBatched(const LineWalk&, int32_t, int32_t, const Brush&) {}
   using Vec = uint32x4_t;
   static constexpr int32_t kLanes = 4;
   static Vec Load(const uint32_t* p) { return vld1q_u32(p); }

@@ -11,8 +11,6 @@ namespace {
 // Four pixels a chunk.
 struct Sse2Lanes {
   using Brush = StripBrush<Sse2Lanes>;
-  static constexpr bool kBatchedSteepRows = false;
-  static void DrawSteepRowsBatched(const LineWalk&, int32_t, int32_t, const Brush&) {}
   using Vec = __m128i;
   static constexpr int32_t kLanes = 4;
   static Vec Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }

@@ -215,34 +215,55 @@ void AddRowChunk(uint32_t* p, typename Lanes::Vec sum, int32_t room) {
 // A line with |dy| >= |dx|: the walk moves one row a step, so frame row j
 // (counted along the walk) receives positions j - 1 and j, which are at most
 // one column apart. No run is longer than two, so the patterns alone do.
-// (Lanes with kBatchedSteepRows draw the lines clear of the right edge with
-// their own DrawSteepRowsBatched, which must give the same rows.)
-template <class Lanes, bool kChecked>
-void DrawSteepRows(const LineWalk& walk, int32_t y1, int32_t dy, const typename Lanes::Brush& brush) {
+// kRight: the walk moves right (xinc >= 0), so position j lies on or right
+// of position j - 1; the row's sums start at position j - 1's column and
+// the step between the two columns (0 or 1) picks the pattern by itself:
+// kRowDouble for 0, kRowPair for 1. No compare or minimum per row.
+template <class Lanes, bool kChecked, bool kRight>
+void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, int32_t dy, const typename Lanes::Brush& brush) {
+  static_assert(kRowPair - kRowDouble == 2, "the column step selects the pattern");
   constexpr int32_t kLanes = Lanes::kLanes;
   // Walking down, position k's upper brush row is frame row y1 + k; walking
   // up it is y1 - k and the first frame row is the lower row of position 0.
-  const int32_t rowStep = dy > 0 ? kFrameWidth : -kFrameWidth;
+  const intptr_t rowStep = dy > 0 ? kFrameWidth : -kFrameWidth;
   uint32_t* row = g_accumFrame->pixels + (dy > 0 ? y1 : y1 + 1) * kFrameWidth;
   uint32_t x = walk.x;
-  int32_t previous = static_cast<int32_t>(x >> 16);
+  const uint32_t xinc = walk.xinc;
+  intptr_t previous = static_cast<intptr_t>(x >> 16);
   // A pattern spans at most 5 of its 8 words: one chunk of 8 lanes, or two
   // of 4 (the second only zeros for the 4-column kinds).
-  auto addPattern = [&brush](uint32_t* target, int32_t column, int kind) {
+  auto addPattern = [&brush](uint32_t* target, intptr_t column, intptr_t kind) {
     for (int32_t offset = 0; offset < 8; offset += kLanes) {
-      AddRowChunk<Lanes, kChecked>(target + column + offset, brush.Pattern(kind, offset),
-                                   kFrameWidth - column - offset);
+      AddRowChunk<Lanes, kChecked>(target + column + offset, brush.Pattern(static_cast<int>(kind), offset),
+                                   kFrameWidth - static_cast<int32_t>(column) - offset);
     }
   };
-  addPattern(row, previous, kRowSingle);
-  for (int32_t k = 1; k < walk.steps; ++k) {
+  auto nextRow = [&]() {
     row += rowStep;
-    x += walk.xinc;
-    const int32_t column = static_cast<int32_t>(x >> 16);
-    addPattern(row, MinInt(column, previous), column == previous ? kRowDouble : kRowPair);
+    x += xinc;
+    const intptr_t column = static_cast<intptr_t>(x >> 16);
+    const intptr_t moved = kRight ? column - previous : previous - column;
+    addPattern(row, kRight ? previous : column, kRowDouble + 2 * moved);
     previous = column;
+  };
+  addPattern(row, previous, kRowSingle);
+  // Two rows an iteration: previous then moves by renaming registers.
+  int32_t k = 1;
+  for (; k + 1 < walk.steps; k += 2) {
+    nextRow();
+    nextRow();
   }
+  if (k < walk.steps) nextRow();
   addPattern(row + rowStep, previous, kRowSingle);
+}
+
+template <class Lanes, bool kChecked>
+void DrawSteepRows(const LineWalk& walk, int32_t y1, int32_t dy, const typename Lanes::Brush& brush) {
+  if (static_cast<int32_t>(walk.xinc) >= 0) {
+    DrawSteepRowsToward<Lanes, kChecked, true>(walk, y1, dy, brush);
+  } else {
+    DrawSteepRowsToward<Lanes, kChecked, false>(walk, y1, dy, brush);
+  }
 }
 
 // A line with |dx| > |dy|: the walk moves one column a step and the steps on
@@ -482,8 +503,6 @@ void DrawLineByRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t col
   // the right edge need no checks.
   if (MaxInt(x1, x2) + 8 > kFrameWidth) {
     DrawSteepRows<Lanes, true>(walk, y1, dy, brush);
-  } else if constexpr (Lanes::kBatchedSteepRows) {
-    Lanes::DrawSteepRowsBatched(walk, y1, dy, brush);
   } else {
     DrawSteepRows<Lanes, false>(walk, y1, dy, brush);
   }
