@@ -13,6 +13,22 @@
 // Directions are sorted into this many buckets around the full turn.
 static constexpr int kDirectionBuckets = 256;
 
+// 2^22 / span, for the spans of lines on the frame (|dx| + |dy| below
+// kFrameWidth + kFrameHeight); longer ones divide.
+static constexpr int32_t kSpanReciprocalCount = 1024;
+
+struct SpanReciprocals {
+  int32_t of[kSpanReciprocalCount];
+};
+
+static constexpr SpanReciprocals MakeSpanReciprocals() {
+  SpanReciprocals r{};
+  for (int32_t span = 1; span < kSpanReciprocalCount; ++span) r.of[span] = (int32_t{1} << 22) / span;
+  return r;
+}
+
+static constexpr SpanReciprocals kSpanReciprocals = MakeSpanReciprocals();
+
 // A pseudo-angle of the line's direction, 0 .. kDirectionBuckets - 1, rising
 // with the angle (clockwise on screen, starting straight up). The beams all
 // leave the light, and the passes run along rays from it too, so lines of
@@ -23,13 +39,14 @@ static inline int DirectionBucket(const ClippedLine& line) {
   const int32_t dx = line.x2 - line.x1;
   const int32_t dy = line.y2 - line.y1;
   const int32_t span = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
-  if (span == 0) return 0;
-  // t runs from -1 (up) to 1 (down); a is 0 .. 2 on the right half and
-  // 2 .. 4 on the left half.
-  const float t = static_cast<float>(dy) / static_cast<float>(span);
-  const float a = dx >= 0 ? 1.0f + t : 3.0f - t;
-  const int bucket = static_cast<int>(a * (kDirectionBuckets / 4));
-  return bucket < 0 ? 0 : (bucket >= kDirectionBuckets ? kDirectionBuckets - 1 : bucket);
+  // q = 64 * dy / span, about: -64 (up) .. 64 (down). The right half then
+  // runs 0 .. 128, the left half 128 .. 256. Written without branches: the
+  // lines come in no order a predictor could follow.
+  const int32_t q = span < kSpanReciprocalCount ? (dy * kSpanReciprocals.of[span]) >> 16
+                                                : static_cast<int32_t>((int64_t{dy} * 64) / span);
+  const int32_t left = dx >> 31;  // -1 on the left half, else 0
+  const int32_t bucket = 64 + (left & 128) + ((q ^ left) - left);
+  return bucket < kDirectionBuckets ? bucket : kDirectionBuckets - 1;
 }
 
 // A counting sort of the lines by direction bucket, then the lines in that
