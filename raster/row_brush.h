@@ -219,14 +219,16 @@ void AddRowChunk(uint32_t* p, typename Lanes::Vec sum, int32_t room) {
 // of position j - 1; the row's sums start at position j - 1's column and
 // the step between the two columns (0 or 1) picks the pattern by itself:
 // kRowDouble for 0, kRowPair for 1. No compare or minimum per row.
-template <class Lanes, bool kChecked, bool kRight>
-void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, int32_t dy, const typename Lanes::Brush& brush) {
+// kDown: the walk moves down (dy > 0); with both directions constant each
+// row's address is the row pointer plus a fixed displacement.
+template <class Lanes, bool kChecked, bool kRight, bool kDown>
+void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, const typename Lanes::Brush& brush) {
   static_assert(kRowPair - kRowDouble == 2, "the column step selects the pattern");
   constexpr int32_t kLanes = Lanes::kLanes;
+  constexpr intptr_t kRowStep = kDown ? kFrameWidth : -kFrameWidth;
   // Walking down, position k's upper brush row is frame row y1 + k; walking
   // up it is y1 - k and the first frame row is the lower row of position 0.
-  const intptr_t rowStep = dy > 0 ? kFrameWidth : -kFrameWidth;
-  uint32_t* row = g_accumFrame->pixels + (dy > 0 ? y1 : y1 + 1) * kFrameWidth;
+  uint32_t* row = g_accumFrame->pixels + (kDown ? y1 : y1 + 1) * kFrameWidth;
   uint32_t x = walk.x;
   const uint32_t xinc = walk.xinc;
   intptr_t previous = static_cast<intptr_t>(x >> 16);
@@ -238,31 +240,41 @@ void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, int32_t dy, const typ
                                    kFrameWidth - static_cast<int32_t>(column) - offset);
     }
   };
-  auto nextRow = [&]() {
-    row += rowStep;
+  // The row i rows below (or above) row.
+  auto nextRow = [&](intptr_t i) {
     x += xinc;
     const intptr_t column = static_cast<intptr_t>(x >> 16);
     const intptr_t moved = kRight ? column - previous : previous - column;
-    addPattern(row, kRight ? previous : column, kRowDouble + 2 * moved);
+    addPattern(row + i * kRowStep, kRight ? previous : column, kRowDouble + 2 * moved);
     previous = column;
   };
   addPattern(row, previous, kRowSingle);
-  // Two rows an iteration: previous then moves by renaming registers.
+  // Four rows an iteration: previous then moves by renaming registers and
+  // the row pointer once.
   int32_t k = 1;
-  for (; k + 1 < walk.steps; k += 2) {
-    nextRow();
-    nextRow();
+  for (; k + 3 < walk.steps; k += 4, row += 4 * kRowStep) {
+    nextRow(1);
+    nextRow(2);
+    nextRow(3);
+    nextRow(4);
   }
-  if (k < walk.steps) nextRow();
-  addPattern(row + rowStep, previous, kRowSingle);
+  for (; k < walk.steps; ++k, row += kRowStep) nextRow(1);
+  addPattern(row + kRowStep, previous, kRowSingle);
 }
 
 template <class Lanes, bool kChecked>
 void DrawSteepRows(const LineWalk& walk, int32_t y1, int32_t dy, const typename Lanes::Brush& brush) {
-  if (static_cast<int32_t>(walk.xinc) >= 0) {
-    DrawSteepRowsToward<Lanes, kChecked, true>(walk, y1, dy, brush);
+  const bool right = static_cast<int32_t>(walk.xinc) >= 0;
+  if (dy > 0) {
+    if (right) {
+      DrawSteepRowsToward<Lanes, kChecked, true, true>(walk, y1, brush);
+    } else {
+      DrawSteepRowsToward<Lanes, kChecked, false, true>(walk, y1, brush);
+    }
+  } else if (right) {
+    DrawSteepRowsToward<Lanes, kChecked, true, false>(walk, y1, brush);
   } else {
-    DrawSteepRowsToward<Lanes, kChecked, false>(walk, y1, dy, brush);
+    DrawSteepRowsToward<Lanes, kChecked, false, false>(walk, y1, brush);
   }
 }
 
