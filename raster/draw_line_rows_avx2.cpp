@@ -73,16 +73,15 @@ __m256i LoadIndex(const int32_t* p) { return _mm256_load_si256(reinterpret_cast<
 // lane permutes instead of being read from memory at an offset, which would
 // have to wait for the strips just stored.
 struct Avx2Brush {
+  // The patterns of a steep line's rows; PrepareRuns adds a flat line's.
   explicit Avx2Brush(uint32_t colour) {
     // Bit i of a blend's constant takes lane i from its second operand.
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
-    const __m256i h = _mm256_set1_epi32(static_cast<int>(HalfColour(colour)));
+    c = _mm256_set1_epi32(static_cast<int>(colour));
+    h = _mm256_set1_epi32(static_cast<int>(HalfColour(colour)));
     const __m256i hh = _mm256_adds_epu8(h, h);
     const __m256i cc = _mm256_adds_epu8(c, c);
-    const __m256i hc = _mm256_adds_epu8(h, c);
-    const __m256i hcc = _mm256_adds_epu8(hc, c);
-    const __m256i full = _mm256_adds_epu8(hcc, h);
+    hc = _mm256_adds_epu8(h, c);
     // hh cc cc hh 0 0 0 0
     kinds[kRowDouble] = _mm256_blend_epi32(zero, _mm256_blend_epi32(hh, cc, 0x06), 0x0F);
     // h c c h 0 0 0 0
@@ -90,6 +89,12 @@ struct Avx2Brush {
     // h hc cc hc h 0 0 0
     kinds[kRowPair] =
         _mm256_blend_epi32(zero, _mm256_blend_epi32(_mm256_blend_epi32(h, hc, 0x0A), cc, 0x04), 0x1F);
+  }
+
+  void PrepareRuns() {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i hcc = _mm256_adds_epu8(hc, c);
+    const __m256i full = _mm256_adds_epu8(hcc, h);
     // h hc hcc full full full full full
     kinds[kRowRun] =
         _mm256_blend_epi32(_mm256_blend_epi32(_mm256_blend_epi32(full, h, 0x01), hc, 0x02), hcc, 0x04);
@@ -120,6 +125,7 @@ struct Avx2Brush {
   }
   __m256i ShortRun(intptr_t count) const { return shortRuns[count]; }
 
+  __m256i c, h, hc;  // colour, half colour and their sum, in every lane
   __m256i kinds[4];
   __m256i fall;  // the falling edge
   __m256i shortRuns[kShortRunMax + 1];  // by count; 0 unused

@@ -90,7 +90,9 @@ static inline int32_t StepIncrement(int32_t d, int32_t n) {
 }
 
 // BeginLineWalk's result, with the increments from the reciprocals where the
-// step count allows (always, within DrawLine's precondition).
+// step count allows (always, within DrawLine's precondition). The major axis
+// moves exactly one pixel a step (StepIncrement(+-n, n) is +-65536), so only
+// the minor axis needs the reciprocal.
 static inline LineWalk BeginRowsWalk(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int32_t dx = x2 - x1;
   const int32_t dy = y2 - y1;
@@ -103,8 +105,13 @@ static inline LineWalk BeginRowsWalk(int32_t x1, int32_t y1, int32_t x2, int32_t
   if (steps == 0) return walk;
   walk.x = static_cast<uint32_t>(x1) << 16;
   walk.y = static_cast<uint32_t>(y1) << 16;
-  walk.xinc = static_cast<uint32_t>(StepIncrement(dx, steps));
-  walk.yinc = static_cast<uint32_t>(StepIncrement(dy, steps));
+  if (adx > ady) {
+    walk.xinc = dx > 0 ? 65536u : 0u - 65536u;
+    walk.yinc = static_cast<uint32_t>(StepIncrement(dy, steps));
+  } else {
+    walk.xinc = static_cast<uint32_t>(StepIncrement(dx, steps));
+    walk.yinc = dy > 0 ? 65536u : 0u - 65536u;
+  }
   return walk;
 }
 
@@ -143,7 +150,9 @@ struct StripBrush {
 
   explicit StripBrush(uint32_t colour) { Lanes::BuildStrips(colour, left, right); }
 
-  // No table of short runs (see DrawFlatRows).
+  // The strips hold every kind from the start, and there is no table of
+  // short runs (see DrawFlatRows).
+  void PrepareRuns() {}
   static constexpr int32_t kShortRunMax = 0;
   void PrepareShortRuns() {}
   Vec ShortRun(intptr_t) const { return Lanes::Load(left); }
@@ -497,7 +506,9 @@ void DrawFlatLine(const LineWalk& walk, int32_t x1, int32_t y1, int32_t x2, type
   }
 }
 
-// DrawLine's contract and result, drawn by rows.
+// DrawLine's contract and result, drawn by rows. Each kind of line works
+// out only what it uses: a steep line has its patterns from the Brush's
+// constructor, a flat line also the run edges (PrepareRuns).
 template <class Lanes>
 void DrawLineByRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
   const LineWalk walk = BeginRowsWalk(x1, y1, x2, y2);
@@ -508,6 +519,7 @@ void DrawLineByRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t col
   const int32_t adx = dx < 0 ? -dx : dx;
   const int32_t ady = dy < 0 ? -dy : dy;
   if (adx > ady) {
+    brush.PrepareRuns();
     DrawFlatLine<Lanes>(walk, x1, y1, x2, brush);
     return;
   }
