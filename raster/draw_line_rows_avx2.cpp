@@ -118,9 +118,15 @@ struct Avx2Brush {
   // The whole row sum of a run of 1 to 5 positions fits one chunk: lanes 0
   // to count + 2 from its first position on, the rest 0.
   static constexpr int32_t kShortRunMax = 5;
+  // RunChunk(kind, 0, 1 - count), without its general parts: a chunk at a
+  // run's first position needs no rising-edge permute, and one or two
+  // positions are their own patterns (nowhere above the falling edge).
   void PrepareShortRuns() {
-    for (int32_t count = 1; count <= kShortRunMax; ++count) {
-      shortRuns[count] = RunChunk(MinInt(count, kRowRun), 0, 1 - count);
+    shortRuns[1] = kinds[kRowSingle];
+    shortRuns[2] = kinds[kRowPair];
+    for (int32_t count = 3; count <= kShortRunMax; ++count) {
+      shortRuns[count] =
+          _mm256_min_epu8(kinds[kRowRun], _mm256_permutevar8x32_epi32(fall, LoadIndex(kFallIndex[1 - count + 8])));
     }
   }
   __m256i ShortRun(intptr_t count) const { return shortRuns[count]; }
