@@ -390,11 +390,14 @@ struct RowSumTable {
 // sum as one chunk from the Brush's table of short runs). A fixed count per
 // line keeps the loop's branches the same from row to row; chunks past a
 // row's sums add 0. kRight: the walk moves right (dx > 0), a constant of the
-// instantiation so that no row tests it.
-template <class Lanes, bool kChecked, bool kShortRows, bool kRight>
-void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t chunks, const typename Lanes::Brush& brush,
+// instantiation so that no row tests it. kChunks, when not 0, is the chunk
+// count as a constant (the common short counts), so that a row's chunks
+// need no loop.
+template <class Lanes, bool kChecked, bool kShortRows, bool kRight, int32_t kChunks>
+void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t lineChunks, const typename Lanes::Brush& brush,
                   const RowSumTable<Lanes>& table) {
   constexpr int32_t kLanes = Lanes::kLanes;
+  const int32_t chunks = kChunks != 0 ? kChunks : lineChunks;
   // Step numbers as full-width integers: they index the frame, and no
   // sign extension is then needed row by row.
   intptr_t lastTwoBack = -1;  // last(j - 2)
@@ -448,13 +451,13 @@ void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t chunks, const type
 }
 
 // DrawFlatRows with the walk's direction as a constant.
-template <class Lanes, bool kChecked, bool kShortRows>
+template <class Lanes, bool kChecked, bool kShortRows, int32_t kChunks = 0>
 void DrawFlatRowsEither(const FlatWalk& f, int32_t x1, int32_t y1, int32_t dx, int32_t chunks,
                         const typename Lanes::Brush& brush, const RowSumTable<Lanes>& table) {
   if (dx > 0) {
-    DrawFlatRows<Lanes, kChecked, kShortRows, true>(f, x1, y1, chunks, brush, table);
+    DrawFlatRows<Lanes, kChecked, kShortRows, true, kChunks>(f, x1, y1, chunks, brush, table);
   } else {
-    DrawFlatRows<Lanes, kChecked, kShortRows, false>(f, x1, y1, chunks, brush, table);
+    DrawFlatRows<Lanes, kChecked, kShortRows, false, kChunks>(f, x1, y1, chunks, brush, table);
   }
 }
 
@@ -501,6 +504,10 @@ void DrawFlatLine(const LineWalk& walk, int32_t x1, int32_t y1, int32_t x2, type
   }
   if (checked) {
     DrawFlatRowsEither<Lanes, true, false>(f, x1, y1, dx, chunks, brush, table);
+  } else if (chunks == 2) {
+    DrawFlatRowsEither<Lanes, false, false, 2>(f, x1, y1, dx, chunks, brush, table);
+  } else if (chunks == 3) {
+    DrawFlatRowsEither<Lanes, false, false, 3>(f, x1, y1, dx, chunks, brush, table);
   } else {
     DrawFlatRowsEither<Lanes, false, false>(f, x1, y1, dx, chunks, brush, table);
   }
