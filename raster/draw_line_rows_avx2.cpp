@@ -129,7 +129,7 @@ struct Avx2Brush {
           _mm256_min_epu8(kinds[kRowRun], _mm256_permutevar8x32_epi32(fall, LoadIndex(kFallIndex[1 - count + 8])));
     }
   }
-  __m256i ShortRun(intptr_t count) const { return shortRuns[count]; }
+  __m256i ShortRun(intptr_t count, int32_t) const { return shortRuns[count]; }
 
   __m256i c, h, hc;  // colour, half colour and their sum, in every lane
   __m256i kinds[4];

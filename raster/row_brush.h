@@ -48,6 +48,9 @@ constexpr int kRowRun = 3;
 // (2h + 2c) everywhere. The right strip holds the falling edge of a run read
 // from the right: full for words 0 .. kLanes - 1, then h+2c, h+c, h, then 0.
 constexpr int kLeftStripWords = 40;
+
+// A run of at most 5 positions has its whole row sum within 8 words.
+constexpr int32_t kShortRunWords = 8;
 constexpr int kRightStripWords = 24;
 
 // min(255, a + b) in each byte, without a loop: the low seven bits of each
@@ -150,12 +153,21 @@ struct StripBrush {
 
   explicit StripBrush(uint32_t colour) { Lanes::BuildStrips(colour, left, right); }
 
-  // The strips hold every kind from the start, and there is no table of
-  // short runs (see DrawFlatRows).
+  // The strips hold every kind from the start.
   void PrepareRuns() {}
-  static constexpr int32_t kShortRunMax = 0;
-  void PrepareShortRuns() {}
-  Vec ShortRun(intptr_t) const { return Lanes::Load(left); }
+
+  // The whole row sums of runs of 1 to 5 positions, 8 words from the run's
+  // first position on (see DrawFlatRows), chunk by chunk.
+  static constexpr int32_t kShortRunMax = 5;
+  static_assert(kShortRunMax + 3 <= kShortRunWords, "a short run's sums span count + 3 words");
+  void PrepareShortRuns() {
+    for (int32_t count = 1; count <= kShortRunMax; ++count) {
+      for (int32_t i = 0; i < kShortRunWords / kLanes; ++i) {
+        shortRuns[count][i] = RunChunk(MinInt(count, kRowRun), i * kLanes, i * kLanes - (count - 1));
+      }
+    }
+  }
+  Vec ShortRun(intptr_t count, int32_t chunk) const { return shortRuns[count][chunk]; }
 
   Vec Pattern(int kind, int32_t offset) const { return Lanes::Load(left + kind * 8 + offset); }
 
@@ -184,6 +196,7 @@ struct StripBrush {
 
   alignas(32) uint32_t left[kLeftStripWords];
   alignas(32) uint32_t right[kRightStripWords];
+  Vec shortRuns[kShortRunMax + 1][kShortRunWords / kLanes];  // by count; 0 unused
 };
 
 // Adds one chunk of sums to the frame at p, of which room pixels lie inside
@@ -387,7 +400,7 @@ struct RowSumTable {
 };
 
 // The rows of a flat line, chunks chunks a row (with kShortRows: each row's
-// sum as one chunk from the Brush's table of short runs). A fixed count per
+// sum as the chunks of its 8 words from the Brush's table of short runs). A fixed count per
 // line keeps the loop's branches the same from row to row; chunks past a
 // row's sums add 0. kRight: the walk moves right (dx > 0), a constant of the
 // instantiation so that no row tests it. kChunks, when not 0, is the chunk
@@ -413,7 +426,10 @@ void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t lineChunks, const 
 
     const intptr_t lo = kRight ? x1 + first : x1 - lastHere;
     if constexpr (kShortRows) {
-      AddRowChunk<Lanes, kChecked>(target + lo, brush.ShortRun(count), kFrameWidth - static_cast<int32_t>(lo));
+      for (int32_t i = 0; i < kShortRunWords / kLanes; ++i) {
+        AddRowChunk<Lanes, kChecked>(target + lo + i * kLanes, brush.ShortRun(count, i),
+                                     kFrameWidth - static_cast<int32_t>(lo) - i * kLanes);
+      }
     } else {
       const uint32_t variant = static_cast<uint32_t>(count - table.first);
       if (variant < 3) {
@@ -461,8 +477,8 @@ void DrawFlatRowsEither(const FlatWalk& f, int32_t x1, int32_t y1, int32_t dx, i
   }
 }
 
-// A Brush may keep the whole row sum of every run of up to kShortRunMax
-// positions as one chunk (ShortRun(count), prepared once per line), which
+// A Brush keeps the whole row sum of every run of up to kShortRunMax
+// positions, 8 words (ShortRun(count, chunk), prepared once per line), which
 // saves placing the edges row by row. Longer runs are 65536 / a or
 // 65536 / a + 1 = longestRun steps, except the first and the last, so a
 // frame row between the line's first two and last two receives
@@ -478,7 +494,7 @@ void DrawFlatLine(const LineWalk& walk, int32_t x1, int32_t y1, int32_t x2, type
   // and never more than the line's steps (so at most kMaxRowChunks chunks).
   const int32_t longest = MinInt(static_cast<int32_t>(f.lastRow > 0 ? 2 * f.longestRun : f.longestRun), f.steps);
   const bool shortRows = longest <= Lanes::Brush::kShortRunMax;
-  const int32_t chunks = shortRows ? 1 : (longest + 3 + kLanes - 1) / kLanes;
+  const int32_t chunks = shortRows ? kShortRunWords / kLanes : (longest + 3 + kLanes - 1) / kLanes;
   // Every chunk starts at most (chunks - 1) * kLanes columns right of a
   // position, so lines clear of the right edge need no checks.
   const bool checked = MaxInt(x1, x2) + chunks * kLanes > kFrameWidth;
