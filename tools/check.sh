@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the optimised build, the same suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer at -O0, the host tests under
-# ThreadSanitizer, and the bitmap-loader fuzzer for a bounded time.
+# ThreadSanitizer, the bitmap-loader fuzzer for a bounded time, and the core
+# tests cross-built for arm64 and run under emulation (the NEON paths).
 # Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +39,9 @@ fuzz_corpus=$(mktemp -d)
 trap 'rm -rf "$fuzz_corpus"' EXIT
 build-fuzz/lightsource-fuzz-bitmap -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
   -artifact_prefix=build-fuzz/ "$fuzz_corpus" tests/fuzz/seeds 2>&1 | tail -n 20
+
+echo "== arm64 build (NEON paths, emulated)"
+bash tools/check_arm64.sh
 
 echo "== optimised build"
 configure_and_build build -DCMAKE_BUILD_TYPE=Release -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=ON
