@@ -1,0 +1,20 @@
+#include "effect/scene_stamp.h"
+
+#include "raster/frames.h"
+
+static_assert(kStampEnd <= kFramePixels && kLogoRowLength == kFrameWidth);
+
+void StampLogoScalar(uint32_t* pixels, const uint8_t* logo) {
+  for (int n = kStampFirst; n < kStampEnd; ++n) {
+    // Written without a branch (the logo's bytes are no pattern a branch
+    // predictor could follow), so the compiler may also vectorise it.
+    const uint32_t v = logo[n];
+    pixels[n] = v != 0 ? v * 0x010101u : pixels[n];
+  }
+}
+
+#if !defined(LIGHTSOURCE_AVX2_BUILT)
+// No AVX2 code in this build: the twin is the scalar one, reported as not
+// available.
+void StampLogoAvx2(uint32_t* pixels, const uint8_t* logo) { StampLogoScalar(pixels, logo); }
+#endif
