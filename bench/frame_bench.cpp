@@ -8,6 +8,7 @@
 
 #include "bench/bench_paths.h"
 #include "effect/effect_frames.h"
+#include "effect/scene_path.h"
 #include "raster/frames.h"
 #include "raster/raster_path.h"
 #include "raster/resolve_frame.h"
@@ -26,9 +27,22 @@ void PrepareOnce() {
   prepared = true;
 }
 
+// Each raster path runs as a whole design: the plain scene code with the
+// scalar reference and with the straightforward packed design (which has
+// no vector scene code), the vector scene code of the same instruction set
+// with the row paths.
+int ScenePathFor(int rasterPath) {
+  switch (rasterPath) {
+    case kRasterPathRows: return ScenePathAvailable(kScenePathSse2) ? kScenePathSse2 : kScenePathScalar;
+    case kRasterPathRowsAvx2: return kScenePathAvx2;
+    default: return kScenePathScalar;
+  }
+}
+
 void BM_Frame(benchmark::State& state, int path) {
   PrepareOnce();
-  if (!SelectRasterPath(path)) {
+  if (!SelectRasterPath(path) || !SelectScenePath(ScenePathFor(path))) {
+    SelectBestRasterPath();
     state.SkipWithError("path not available on this processor");
     return;
   }
@@ -40,6 +54,7 @@ void BM_Frame(benchmark::State& state, int path) {
     benchmark::ClobberMemory();
   }
   SelectBestRasterPath();
+  SelectBestScenePath();
 }
 
 }  // namespace

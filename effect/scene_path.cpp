@@ -76,6 +76,8 @@ int SelectScenePath(int path) {
   return 1;
 }
 
+void SelectBestScenePath() { ChooseBest(); }
+
 int CurrentScenePath() {
   if (g_scenePath < 0) ChooseBest();
   return g_scenePath;

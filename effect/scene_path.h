@@ -18,6 +18,8 @@ enum ScenePath {
 int ScenePathAvailable(int path);
 // 1 and switched when the path is available, else 0 and no change.
 int SelectScenePath(int path);
+// The fastest path this processor has (what the first frame chooses).
+void SelectBestScenePath();
 int CurrentScenePath();
 const char* ScenePathName(int path);
 
