@@ -208,8 +208,10 @@ struct StripBrush {
 // loops around every chunk their registers.
 #if defined(_MSC_VER) && !defined(__clang__)
 #define LIGHTSOURCE_OUT_OF_LINE __declspec(noinline)
+#define LIGHTSOURCE_INLINE_LAMBDA [[msvc::forceinline]]
 #else
 #define LIGHTSOURCE_OUT_OF_LINE __attribute__((noinline, cold))
+#define LIGHTSOURCE_INLINE_LAMBDA __attribute__((always_inline))
 #endif
 
 template <class Lanes>
@@ -417,8 +419,10 @@ void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t lineChunks, const 
   intptr_t lastOneBack = -1;  // last(j - 1)
   const int32_t rowStep = f.up ? -kFrameWidth : kFrameWidth;
   uint32_t* row = g_accumFrame->pixels + (f.up ? y1 + 1 : y1) * kFrameWidth;
-  // Frame row j receives the steps last(j - 2) + 1 .. lastHere.
-  auto drawRow = [&](uint32_t* target, intptr_t lastHere) {
+  // Frame row j receives the steps last(j - 2) + 1 .. lastHere. (Always
+  // inlined: called per row, the lambda would pass every capture through
+  // memory.)
+  auto drawRow = [&](uint32_t* target, intptr_t lastHere) LIGHTSOURCE_INLINE_LAMBDA {
     const intptr_t first = lastTwoBack + 1;
     const intptr_t count = lastHere - lastTwoBack;
     lastTwoBack = lastOneBack;
