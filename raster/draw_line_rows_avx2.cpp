@@ -137,6 +137,42 @@ struct Avx2Brush {
   __m256i shortRuns[kShortRunMax + 1];  // by count; 0 unused
 };
 
+// DirectionBuckets eight lines at a time: the same arithmetic in every lane
+// (the lines' fields gathered from the array), so the same buckets for every
+// line between brush positions; the rest (a few at the end, and any span
+// past the reciprocal table, which no such line has) one by one.
+void DirectionBucketsAvx2(const ClippedLine* lines, int count, uint16_t* bucketOf) {
+  static_assert(sizeof(ClippedLine) == 5 * sizeof(int32_t), "ClippedLine is read as five 32-bit words");
+  const int* const words = reinterpret_cast<const int*>(lines);
+  const __m256i fieldStride = _mm256_setr_epi32(0, 5, 10, 15, 20, 25, 30, 35);
+  const __m256i lastSpan = _mm256_set1_epi32(kSpanReciprocalCount - 1);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i at = _mm256_add_epi32(fieldStride, _mm256_set1_epi32(i * 5));
+    const __m256i x1 = _mm256_i32gather_epi32(words, at, 4);
+    const __m256i y1 = _mm256_i32gather_epi32(words + 1, at, 4);
+    const __m256i x2 = _mm256_i32gather_epi32(words + 2, at, 4);
+    const __m256i y2 = _mm256_i32gather_epi32(words + 3, at, 4);
+    const __m256i dx = _mm256_sub_epi32(x2, x1);
+    const __m256i dy = _mm256_sub_epi32(y2, y1);
+    const __m256i span = _mm256_add_epi32(_mm256_abs_epi32(dx), _mm256_abs_epi32(dy));
+    const __m256i entry = _mm256_min_epu32(span, lastSpan);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(entry, span)) != -1) break;
+    const __m256i reciprocal = _mm256_i32gather_epi32(kSpanReciprocals.of, entry, 4);
+    const __m256i q = _mm256_srai_epi32(_mm256_mullo_epi32(dy, reciprocal), 16);
+    const __m256i left = _mm256_srai_epi32(dx, 31);
+    __m256i bucket = _mm256_add_epi32(_mm256_set1_epi32(64), _mm256_and_si256(left, _mm256_set1_epi32(128)));
+    bucket = _mm256_add_epi32(bucket, _mm256_sub_epi32(_mm256_xor_si256(q, left), left));
+    bucket = _mm256_max_epi32(_mm256_min_epi32(bucket, _mm256_set1_epi32(kDirectionBuckets - 1)),
+                              _mm256_setzero_si256());
+    // Eight 16-bit buckets: pack the two halves, then take lanes 0 and 2.
+    const __m256i packed = _mm256_packus_epi32(bucket, bucket);
+    const __m128i eight = _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bucketOf + i), eight);
+  }
+  for (; i < count; ++i) bucketOf[i] = static_cast<uint16_t>(DirectionBucket(lines[i]));
+}
+
 }  // namespace
 
 void DrawLineRowsAvx2(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
@@ -144,8 +180,8 @@ void DrawLineRowsAvx2(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t c
 }
 
 void DrawLineBatchRowsAvx2(const ClippedLine* lines, int count) {
-  DrawByDirection(lines, count,
-                  [](const ClippedLine& l) { DrawLineByRows<Avx2Lanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
+  DrawByDirectionWith(lines, count, DirectionBucketsAvx2,
+                      [](const ClippedLine& l) { DrawLineByRows<Avx2Lanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
 }
 
 #endif

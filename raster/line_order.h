@@ -49,24 +49,29 @@ static inline int DirectionBucket(const ClippedLine& line) {
   return bucket < kDirectionBuckets ? bucket : kDirectionBuckets - 1;
 }
 
+// Fills bucketOf[0 .. count - 1] with DirectionBucket of each line.
+static inline void DirectionBuckets(const ClippedLine* lines, int count, uint16_t* bucketOf) {
+  for (int i = 0; i < count; ++i) bucketOf[i] = static_cast<uint16_t>(DirectionBucket(lines[i]));
+}
+
 // A counting sort of the lines by direction bucket, then the lines in that
-// order; draw(line) draws one. The scratch lives on the stack (a few
-// kilobytes): no allocation and nothing shared between threads.
-template <class Draw>
-static void DrawByDirection(const ClippedLine* lines, int count, Draw draw) {
+// order; draw(line) draws one. buckets(lines, count, bucketOf) gives each
+// line's bucket, 0 .. kDirectionBuckets - 1 (DirectionBuckets, or a faster
+// twin). The scratch lives on the stack (a few kilobytes): no allocation
+// and nothing shared between threads.
+template <class Draw, class Buckets>
+static void DrawByDirectionWith(const ClippedLine* lines, int count, Buckets buckets, Draw draw) {
   if (count > kLineBatchCapacity) {
-    DrawByDirection(lines, kLineBatchCapacity, draw);
+    DrawByDirectionWith(lines, kLineBatchCapacity, buckets, draw);
     for (int i = kLineBatchCapacity; i < count; ++i) draw(lines[i]);
     return;
   }
+  if (count <= 0) return;
   uint16_t bucketOf[kLineBatchCapacity];
   uint16_t order[kLineBatchCapacity];
   uint16_t start[kDirectionBuckets + 1] = {};
-  for (int i = 0; i < count; ++i) {
-    const int bucket = DirectionBucket(lines[i]);
-    bucketOf[i] = static_cast<uint16_t>(bucket);
-    ++start[bucket + 1];
-  }
+  buckets(lines, count, bucketOf);
+  for (int i = 0; i < count; ++i) ++start[bucketOf[i] + 1];
   // The running sum stays in a register (a chain through memory would wait
   // for every store).
   uint32_t sum = 0;
@@ -78,3 +83,7 @@ static void DrawByDirection(const ClippedLine* lines, int count, Draw draw) {
   for (int n = 0; n < count; ++n) draw(lines[order[n]]);
 }
 
+template <class Draw>
+static void DrawByDirection(const ClippedLine* lines, int count, Draw draw) {
+  DrawByDirectionWith(lines, count, DirectionBuckets, draw);
+}
