@@ -48,10 +48,10 @@ constexpr int kRowRun = 3;
 // (2h + 2c) everywhere. The right strip holds the falling edge of a run read
 // from the right: full for words 0 .. kLanes - 1, then h+2c, h+c, h, then 0.
 constexpr int kLeftStripWords = 40;
+constexpr int kRightStripWords = 24;
 
 // A run of at most 5 positions has its whole row sum within 8 words.
 constexpr int32_t kShortRunWords = 8;
-constexpr int kRightStripWords = 24;
 
 // min(255, a + b) in each byte, without a loop: the low seven bits of each
 // byte add without crossing into the next byte; a byte overflows when two of
