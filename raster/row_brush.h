@@ -401,6 +401,23 @@ struct RowSumTable {
   typename Lanes::Vec sums[3][std::bit_ceil(static_cast<uint32_t>(kMaxRowChunks<Lanes>))];
 };
 
+// When wanted, the sums of rows of longest - 2 .. longest positions, chunks
+// chunks each (kChunks: the count as a constant).
+template <class Lanes, int32_t kChunks = 0>
+void FillRowSumTable(RowSumTable<Lanes>* table, const typename Lanes::Brush& brush, bool wanted, int32_t longest,
+                     int32_t lineChunks) {
+  if (!wanted) return;
+  constexpr int32_t kLanes = Lanes::kLanes;
+  const int32_t chunks = kChunks != 0 ? kChunks : lineChunks;
+  table->first = longest - 2;
+  for (int32_t v = 0; v < 3; ++v) {
+    const int32_t count = table->first + v;
+    for (int32_t i = 0; i < chunks; ++i) {
+      table->sums[v][i] = brush.RunChunk(MinInt(count, kRowRun), i * kLanes, i * kLanes - (count - 1));
+    }
+  }
+}
+
 // The rows of a flat line, chunks chunks a row (with kShortRows: each row's
 // sum as the chunks of its 8 words from the Brush's table of short runs). A fixed count per
 // line keeps the loop's branches the same from row to row; chunks past a
@@ -513,22 +530,18 @@ void DrawFlatLine(const LineWalk& walk, int32_t x1, int32_t y1, int32_t x2, type
     }
     return;
   }
-  if (f.lastRow >= 6 && chunks <= kMaxRowChunks<Lanes>) {
-    table.first = longest - 2;
-    for (int32_t v = 0; v < 3; ++v) {
-      const int32_t count = table.first + v;
-      for (int32_t i = 0; i < chunks; ++i) {
-        table.sums[v][i] = brush.RunChunk(MinInt(count, kRowRun), i * kLanes, i * kLanes - (count - 1));
-      }
-    }
-  }
+  const bool tabled = f.lastRow >= 6 && chunks <= kMaxRowChunks<Lanes>;
   if (checked) {
+    FillRowSumTable<Lanes>(&table, brush, tabled, longest, chunks);
     DrawFlatRowsEither<Lanes, true, false>(f, x1, y1, dx, chunks, brush, table);
   } else if (chunks == 2) {
+    FillRowSumTable<Lanes, 2>(&table, brush, tabled, longest, chunks);
     DrawFlatRowsEither<Lanes, false, false, 2>(f, x1, y1, dx, chunks, brush, table);
   } else if (chunks == 3) {
+    FillRowSumTable<Lanes, 3>(&table, brush, tabled, longest, chunks);
     DrawFlatRowsEither<Lanes, false, false, 3>(f, x1, y1, dx, chunks, brush, table);
   } else {
+    FillRowSumTable<Lanes>(&table, brush, tabled, longest, chunks);
     DrawFlatRowsEither<Lanes, false, false>(f, x1, y1, dx, chunks, brush, table);
   }
 }
