@@ -430,6 +430,9 @@ void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t lineChunks, const 
                   const RowSumTable<Lanes>& table) {
   constexpr int32_t kLanes = Lanes::kLanes;
   const int32_t chunks = kChunks != 0 ? kChunks : lineChunks;
+  // In a local: the frame's words could alias the table's, so a member
+  // would be read again after every store.
+  const int32_t tableFirst = table.first;
   // Step numbers as full-width integers: they index the frame, and no
   // sign extension is then needed row by row.
   intptr_t lastTwoBack = -1;  // last(j - 2)
@@ -452,7 +455,7 @@ void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t lineChunks, const 
                                      kFrameWidth - static_cast<int32_t>(lo) - i * kLanes);
       }
     } else {
-      const uint32_t variant = static_cast<uint32_t>(count - table.first);
+      const uint32_t variant = static_cast<uint32_t>(count - tableFirst);
       if (variant < 3) {
         for (int32_t i = 0; i < chunks; ++i) {
           AddRowChunk<Lanes, kChecked>(target + lo + i * kLanes, table.sums[variant][i],
