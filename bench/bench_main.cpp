@@ -1,7 +1,8 @@
 // lightsource-bench: the benchmarks as usual, then a summary of the ratios
 // that matter, all from the same run: each path's whole frame against the
 // straightforward packed design, and each resolve against a plain copy and
-// clear of the same memory. Times are medians where a benchmark repeats.
+// clear of the same memory. Times are medians where a benchmark repeats;
+// the whole frames are shown a second time as their fastest repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,21 +23,29 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median" && !fastest) continue;
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-      times_[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+      const double micros = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+      (fastest ? fastest_ : times_)[name] = micros;
     }
   }
 
-  // 0 when the benchmark did not run (filtered out or not available).
-  double Micros(const std::string& name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? 0.0 : it->second;
-  }
+  // The median (or the single run's time); 0 when the benchmark did not run
+  // (filtered out or not available).
+  double Micros(const std::string& name) const { return Find(times_, name); }
+  // The fastest repetition, where the benchmark reports one; else 0.
+  double FastestMicros(const std::string& name) const { return Find(fastest_, name); }
 
  private:
+  static double Find(const std::map<std::string, double>& times, const std::string& name) {
+    auto it = times.find(name);
+    return it == times.end() ? 0.0 : it->second;
+  }
+
   std::map<std::string, double> times_;
+  std::map<std::string, double> fastest_;
 };
 
 void PrintRatio(double numerator, double denominator) {
@@ -47,9 +56,12 @@ void PrintRatio(double numerator, double denominator) {
   }
 }
 
-void PrintSummary(const SummaryReporter& reporter) {
+// One table of whole frames: each path's time at each elapsed time, then
+// each path's ratio to the peer, all read through micros(name).
+template <class Micros>
+void PrintFrameTable(const char* title, Micros micros) {
   const std::string peer = RasterPathName(kPeerPath);
-  std::printf("\nWhole frame, microseconds (and how many times faster than %s):\n", peer.c_str());
+  std::printf("\n%s, microseconds (and how many times faster than %s):\n", title, peer.c_str());
   std::printf("%8s", "ms");
   for (int path = 0; path < kRasterPathCount; ++path) std::printf(" %14s", RasterPathName(path));
   std::printf("   |");
@@ -59,9 +71,9 @@ void PrintSummary(const SummaryReporter& reporter) {
   std::printf("\n");
   for (int ms : kFrameTimes) {
     std::printf("%8d", ms);
-    const double peerTime = reporter.Micros("BM_Frame/" + peer + "/" + std::to_string(ms));
+    const double peerTime = micros("BM_Frame/" + peer + "/" + std::to_string(ms));
     for (int path = 0; path < kRasterPathCount; ++path) {
-      const double t = reporter.Micros(std::string("BM_Frame/") + RasterPathName(path) + "/" + std::to_string(ms));
+      const double t = micros(std::string("BM_Frame/") + RasterPathName(path) + "/" + std::to_string(ms));
       if (t > 0.0) {
         std::printf(" %14.1f", t);
       } else {
@@ -71,10 +83,18 @@ void PrintSummary(const SummaryReporter& reporter) {
     std::printf("   |");
     for (int path = 0; path < kRasterPathCount; ++path) {
       if (path == kPeerPath) continue;
-      PrintRatio(peerTime, reporter.Micros(std::string("BM_Frame/") + RasterPathName(path) + "/" + std::to_string(ms)));
+      PrintRatio(peerTime, micros(std::string("BM_Frame/") + RasterPathName(path) + "/" + std::to_string(ms)));
     }
     std::printf("\n");
   }
+}
+
+void PrintSummary(const SummaryReporter& reporter) {
+  PrintFrameTable("Whole frame, medians", [&reporter](const std::string& name) { return reporter.Micros(name); });
+  // On a shared machine other work only ever adds time: the fastest
+  // repetition shows what the code itself costs.
+  PrintFrameTable("Whole frame, fastest repetition",
+                  [&reporter](const std::string& name) { return reporter.FastestMicros(name); });
 
   const double baseline = reporter.Micros("BM_ResolveBaseline/memcpy_memset");
   std::printf("\nResolve, microseconds (and its time over memcpy(153,600) + memset(307,200) = %.1f us):\n", baseline);

@@ -2,9 +2,11 @@
 // path, so that their ratios are read from one run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/bench_paths.h"
 #include "effect/effect_frames.h"
@@ -66,5 +68,6 @@ void RegisterFrameBenchmarks() {
     for (int ms : kFrameTimes) b->Arg(ms);
     // Medians of a few repetitions: single runs drift on shared machines.
     b->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
   }
 }
