@@ -543,6 +543,12 @@ void DrawFlatLine(const LineWalk& walk, int32_t x1, int32_t y1, int32_t x2, type
   } else if (chunks == 3) {
     FillRowSumTable<Lanes, 3>(&table, brush, tabled, longest, chunks);
     DrawFlatRowsEither<Lanes, false, false, 3>(f, x1, y1, dx, chunks, brush, table);
+  } else if (Lanes::kLanes < 8 && chunks == 4) {
+    FillRowSumTable<Lanes, 4>(&table, brush, tabled, longest, chunks);
+    DrawFlatRowsEither<Lanes, false, false, 4>(f, x1, y1, dx, chunks, brush, table);
+  } else if (Lanes::kLanes < 8 && chunks == 5) {
+    FillRowSumTable<Lanes, 5>(&table, brush, tabled, longest, chunks);
+    DrawFlatRowsEither<Lanes, false, false, 5>(f, x1, y1, dx, chunks, brush, table);
   } else {
     FillRowSumTable<Lanes>(&table, brush, tabled, longest, chunks);
     DrawFlatRowsEither<Lanes, false, false>(f, x1, y1, dx, chunks, brush, table);
