@@ -269,7 +269,16 @@ void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, const typename Lanes:
     x += xinc;
     const intptr_t column = static_cast<intptr_t>(x >> 16);
     const intptr_t moved = kRight ? column - previous : previous - column;
-    addPattern(row + i * kRowStep, kRight ? previous : column, kRowDouble + 2 * moved);
+    if constexpr (kLanes < 8 && !kChecked) {
+      // Only a pair reaches a fifth word; the four-column kinds leave the
+      // second chunk at zero.
+      uint32_t* const target = row + i * kRowStep + (kRight ? previous : column);
+      const int kind = static_cast<int>(kRowDouble + 2 * moved);
+      AddRowChunk<Lanes, false>(target, brush.Pattern(kind, 0), kLanes);
+      if (moved != 0) AddRowChunk<Lanes, false>(target + kLanes, brush.Pattern(kRowPair, kLanes), kLanes);
+    } else {
+      addPattern(row + i * kRowStep, kRight ? previous : column, kRowDouble + 2 * moved);
+    }
     previous = column;
   };
   addPattern(row, previous, kRowSingle);
