@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/win32.h"
+#include "raster/little_endian.h"
 
 namespace {
 
@@ -17,15 +18,6 @@ constexpr int kPaletteEntries = 256;
 
 // Reason for the last failed load; "" after a successful one.
 const char* g_loadError = "";
-
-uint16_t ReadU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(ReadU32(p)); }
 

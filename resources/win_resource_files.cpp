@@ -2,17 +2,9 @@
 
 #include <cstddef>
 
+#include "raster/little_endian.h"
+
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 // Directory of one image: type 1 icon, 2 cursor. For a cursor the two
 // words after the colour count are the hotspot instead of planes and depth.

@@ -21,6 +21,8 @@
 #include <iterator>
 #include <vector>
 
+#include "raster/little_endian.h"
+
 namespace {
 
 constexpr int kWidth = 320;
@@ -298,16 +300,6 @@ void DrawLogo(std::vector<uint8_t>& picture) {
   }
   std::copy_n(picture.begin() + (kPlateBottom - 1) * kWidth, kWidth,
               picture.begin() + kPlateBottom * kWidth);
-}
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
 }
 
 // An uncompressed 8-bit BMP, bottom row first, with a full grey colour table.

@@ -1,4 +1,5 @@
 #include "raster/bitmap_loader.h"
+#include "raster/little_endian.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,6 @@ struct BmpFile {
   Bytes table;  // colour table bytes as stored: blue, green, red, reserved
   Bytes rows;   // pixel rows in file order
 };
-
-void Put16(Bytes& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(Bytes& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 Bytes Serialize(const BmpFile& f) {
   const uint32_t rowsAt = static_cast<uint32_t>(54 + f.table.size());

@@ -8,19 +8,12 @@
 #include "effect/effect_loop.h"
 #include "host/host_state.h"
 #include "host/window_proc.h"
+#include "raster/little_endian.h"
 
 namespace {
 
 char g_instanceMarker;
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 }  // namespace
 
