@@ -18,7 +18,10 @@
 //   Pattern(kind, offset): words offset .. offset + kLanes - 1 of the
 //     pattern of a short kind (offset 0, or 0 and 4 with four lanes);
 //   RunChunk(kind, fromLo, fromHi): the chunk that starts fromLo columns
-//     right of the row's first position and fromHi right of its last.
+//     right of the row's first position and fromHi right of its last
+//     (a flat line calls PrepareRuns first);
+//   ShortRun(count, chunk): chunk number chunk of the 8 words of sums of a
+//     run of 1 .. kShortRunMax positions (after PrepareShortRuns).
 // StripBrush below is a Brush that reads the sums from two small strips
 // (Lanes then supplies Min and BuildStrips). Each file instantiates the
 // templates with its own Lanes type in an unnamed namespace, so every
