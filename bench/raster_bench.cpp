@@ -95,7 +95,7 @@ void BM_Resolve(benchmark::State& state, int path) {
   }
   ReleaseAccumFrame(accum);
   ReleaseScreenFrame(screen);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(AccumFrame) + sizeof(ScreenFrame)));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(AccumFrame::pixels) + sizeof(ScreenFrame)));
 }
 
 // The memory traffic of a resolve without its arithmetic: the ScreenFrame's
@@ -106,13 +106,13 @@ void BM_ResolveBaseline(benchmark::State& state) {
   ScreenFrame* const source = CreateScreenFrame();
   for (auto _ : state) {
     std::memcpy(screen, source, sizeof(ScreenFrame));
-    std::memset(accum, 0, sizeof(AccumFrame));
+    std::memset(accum->pixels, 0, sizeof(accum->pixels));
     benchmark::ClobberMemory();
   }
   ReleaseAccumFrame(accum);
   ReleaseScreenFrame(screen);
   ReleaseScreenFrame(source);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(AccumFrame) + sizeof(ScreenFrame)));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sizeof(AccumFrame::pixels) + sizeof(ScreenFrame)));
 }
 
 }  // namespace

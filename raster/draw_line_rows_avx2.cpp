@@ -21,19 +21,6 @@ struct Avx2Lanes {
   static Vec Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(uint32_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
   static Vec AddSat(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
-
-  // Adds the first room (1 to 7) lanes of sum at p as the chunk that ends
-  // where they end, the lanes moved up and zeros below (see AddRowChunk).
-  static constexpr bool kShiftedTail = true;
-  static void AddTail(uint32_t* p, Vec sum, int32_t room) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i shift = _mm256_set1_epi32(kLanes - room);
-    // Lane i takes lane i - shift (the index wraps below 0 and is masked).
-    const __m256i moved = _mm256_permutevar8x32_epi32(sum, _mm256_sub_epi32(lanes, shift));
-    const __m256i keep = _mm256_cmpgt_epi32(lanes, _mm256_sub_epi32(shift, _mm256_set1_epi32(1)));
-    uint32_t* const start = p - (kLanes - room);
-    Store(start, AddSat(Load(start), _mm256_and_si256(moved, keep)));
-  }
 };
 
 // Lane i of a run's rising edge is word min(i + j, 7) of

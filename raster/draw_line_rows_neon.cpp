@@ -21,8 +21,6 @@ struct NeonLanes {
   static Vec Min(Vec a, Vec b) {
     return vreinterpretq_u32_u8(vminq_u8(vreinterpretq_u8_u32(a), vreinterpretq_u8_u32(b)));
   }
-  static constexpr bool kShiftedTail = false;  // cut chunks pixel by pixel
-  static void AddTail(uint32_t*, Vec, int32_t) {}
 
   static void Words(uint32_t* p, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     const uint32_t words[4] = {a, b, c, d};

@@ -18,20 +18,6 @@ struct Sse2Lanes {
   static Vec AddSat(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
   static Vec Min(Vec a, Vec b) { return _mm_min_epu8(a, b); }
 
-  // Adds the first room (1 to 3) lanes of sum at p as the chunk that ends
-  // where they end, the lanes moved up and zeros below (see AddRowChunk).
-  static constexpr bool kShiftedTail = true;
-  static void AddTail(uint32_t* p, Vec sum, int32_t room) {
-    Vec moved;
-    switch (room) {
-      case 1: moved = _mm_slli_si128(sum, 12); break;
-      case 2: moved = _mm_slli_si128(sum, 8); break;
-      default: moved = _mm_slli_si128(sum, 4); break;
-    }
-    uint32_t* const start = p - (kLanes - room);
-    Store(start, AddSat(Load(start), moved));
-  }
-
   static Vec Words(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     return _mm_setr_epi32(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
   }

@@ -30,6 +30,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "raster/draw_line.h"
 #include "raster/frames.h"
 #include "raster/line_walk.h"
 
@@ -202,42 +203,27 @@ struct StripBrush {
   Vec shortRuns[kShortRunMax + 1][kShortRunWords / kLanes];  // by count; 0 unused
 };
 
-// Adds one chunk of sums to the frame at p, of which room pixels lie inside
-// the row. Lines that come near the right edge (kChecked) add a chunk that
-// would reach past the row's end without touching anything beyond the row
-// (or the frame); the sums there are 0 anyway, since no brush reaches past
-// column 319. Pixel by pixel by default.
-// The tail is kept out of line: inlined, its buffer and loop would cost the
-// loops around every chunk their registers.
+// The most chunks a row of a flat line can take.
+template <class Lanes>
+constexpr int32_t kMaxRowChunks = (kFrameWidth + 3 + Lanes::kLanes - 1) / Lanes::kLanes;
+
+// Adds one chunk of sums to the frame at p. A chunk may reach past the end
+// of its row, into the next row or, after the last row, into the frame's
+// overhang: every lane past a brush's last column holds 0 (no brush reaches
+// past column 319), so nothing there changes and the overhang stays zero.
+// That spares every line near the right edge a test per chunk.
+template <class Lanes>
+inline void AddRowChunk(uint32_t* p, typename Lanes::Vec sum) {
+  static_assert((kBrushMaxX + kMaxRowChunks<Lanes> * Lanes::kLanes) - kFrameWidth <= kAccumOverhang,
+                "a row's chunks end within the frame's overhang");
+  Lanes::Store(p, Lanes::AddSat(Lanes::Load(p), sum));
+}
+
 #if defined(_MSC_VER) && !defined(__clang__)
-#define LIGHTSOURCE_OUT_OF_LINE __declspec(noinline)
 #define LIGHTSOURCE_INLINE_LAMBDA [[msvc::forceinline]]
 #else
-#define LIGHTSOURCE_OUT_OF_LINE __attribute__((noinline, cold))
 #define LIGHTSOURCE_INLINE_LAMBDA __attribute__((always_inline))
 #endif
-
-template <class Lanes>
-LIGHTSOURCE_OUT_OF_LINE void AddRowChunkTail(uint32_t* p, const typename Lanes::Vec* sum, int32_t room) {
-  alignas(32) uint32_t words[Lanes::kLanes];
-  Lanes::Store(words, *sum);
-  for (int32_t i = 0; i < room; ++i) p[i] = AddBytesSaturated(p[i], words[i]);
-}
-
-// Lanes with kShiftedTail add a cut chunk as the last whole chunk of the
-// row instead (AddTail): the sums moved up by kLanes - room lanes, zeros
-// below. Those low lanes lie over columns that an earlier chunk of the row
-// has done, or before the row's first position: either way they add 0.
-template <class Lanes, bool kChecked>
-void AddRowChunk(uint32_t* p, typename Lanes::Vec sum, int32_t room) {
-  if (!kChecked || room >= Lanes::kLanes) {
-    Lanes::Store(p, Lanes::AddSat(Lanes::Load(p), sum));
-  } else if constexpr (Lanes::kShiftedTail) {
-    if (room > 0) Lanes::AddTail(p, sum, room);
-  } else {
-    AddRowChunkTail<Lanes>(p, &sum, room);
-  }
-}
 
 // A line with |dy| >= |dx|: the walk moves one row a step, so frame row j
 // (counted along the walk) receives positions j - 1 and j, which are at most
@@ -248,7 +234,7 @@ void AddRowChunk(uint32_t* p, typename Lanes::Vec sum, int32_t room) {
 // kRowDouble for 0, kRowPair for 1. No compare or minimum per row.
 // kDown: the walk moves down (dy > 0); with both directions constant each
 // row's address is the row pointer plus a fixed displacement.
-template <class Lanes, bool kChecked, bool kRight, bool kDown>
+template <class Lanes, bool kRight, bool kDown>
 void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, const typename Lanes::Brush& brush) {
   static_assert(kRowPair - kRowDouble == 2, "the column step selects the pattern");
   constexpr int32_t kLanes = Lanes::kLanes;
@@ -263,8 +249,7 @@ void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, const typename Lanes:
   // of 4 (the second only zeros for the 4-column kinds).
   auto addPattern = [&brush](uint32_t* target, intptr_t column, intptr_t kind) {
     for (int32_t offset = 0; offset < 8; offset += kLanes) {
-      AddRowChunk<Lanes, kChecked>(target + column + offset, brush.Pattern(static_cast<int>(kind), offset),
-                                   kFrameWidth - static_cast<int32_t>(column) - offset);
+      AddRowChunk<Lanes>(target + column + offset, brush.Pattern(static_cast<int>(kind), offset));
     }
   };
   // The row i rows below (or above) row.
@@ -272,13 +257,13 @@ void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, const typename Lanes:
     x += xinc;
     const intptr_t column = static_cast<intptr_t>(x >> 16);
     const intptr_t moved = kRight ? column - previous : previous - column;
-    if constexpr (kLanes < 8 && !kChecked) {
+    if constexpr (kLanes < 8) {
       // Only a pair reaches a fifth word; the four-column kinds leave the
       // second chunk at zero.
       uint32_t* const target = row + i * kRowStep + (kRight ? previous : column);
       const int kind = static_cast<int>(kRowDouble + 2 * moved);
-      AddRowChunk<Lanes, false>(target, brush.Pattern(kind, 0), kLanes);
-      if (moved != 0) AddRowChunk<Lanes, false>(target + kLanes, brush.Pattern(kRowPair, kLanes), kLanes);
+      AddRowChunk<Lanes>(target, brush.Pattern(kind, 0));
+      if (moved != 0) AddRowChunk<Lanes>(target + kLanes, brush.Pattern(kRowPair, kLanes));
     } else {
       addPattern(row + i * kRowStep, kRight ? previous : column, kRowDouble + 2 * moved);
     }
@@ -298,19 +283,19 @@ void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, const typename Lanes:
   addPattern(row + kRowStep, previous, kRowSingle);
 }
 
-template <class Lanes, bool kChecked>
+template <class Lanes>
 void DrawSteepRows(const LineWalk& walk, int32_t y1, int32_t dy, const typename Lanes::Brush& brush) {
   const bool right = static_cast<int32_t>(walk.xinc) >= 0;
   if (dy > 0) {
     if (right) {
-      DrawSteepRowsToward<Lanes, kChecked, true, true>(walk, y1, brush);
+      DrawSteepRowsToward<Lanes, true, true>(walk, y1, brush);
     } else {
-      DrawSteepRowsToward<Lanes, kChecked, false, true>(walk, y1, brush);
+      DrawSteepRowsToward<Lanes, false, true>(walk, y1, brush);
     }
   } else if (right) {
-    DrawSteepRowsToward<Lanes, kChecked, true, false>(walk, y1, brush);
+    DrawSteepRowsToward<Lanes, true, false>(walk, y1, brush);
   } else {
-    DrawSteepRowsToward<Lanes, kChecked, false, false>(walk, y1, brush);
+    DrawSteepRowsToward<Lanes, false, false>(walk, y1, brush);
   }
 }
 
@@ -399,10 +384,6 @@ static inline int32_t NextRowLastScaled(FlatWalk& f) {
   return last;
 }
 
-// The most chunks a row of a flat line can take.
-template <class Lanes>
-constexpr int32_t kMaxRowChunks = (kFrameWidth + 3 + Lanes::kLanes - 1) / Lanes::kLanes;
-
 // Whole row sums of runs of first .. first + 2 positions, chunk by chunk,
 // built once for a line whose rows mostly receive one of those counts.
 template <class Lanes>
@@ -437,7 +418,7 @@ void FillRowSumTable(RowSumTable<Lanes>* table, const typename Lanes::Brush& bru
 // instantiation so that no row tests it. kChunks, when not 0, is the chunk
 // count as a constant (the common short counts), so that a row's chunks
 // need no loop.
-template <class Lanes, bool kChecked, bool kShortRows, bool kRight, int32_t kChunks>
+template <class Lanes, bool kShortRows, bool kRight, int32_t kChunks>
 void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t lineChunks, const typename Lanes::Brush& brush,
                   const RowSumTable<Lanes>& table) {
   constexpr int32_t kLanes = Lanes::kLanes;
@@ -463,25 +444,19 @@ void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t lineChunks, const 
     const intptr_t lo = kRight ? x1 + first : x1 - lastHere;
     if constexpr (kShortRows) {
       for (int32_t i = 0; i < kShortRunWords / kLanes; ++i) {
-        AddRowChunk<Lanes, kChecked>(target + lo + i * kLanes, brush.ShortRun(count, i),
-                                     kFrameWidth - static_cast<int32_t>(lo) - i * kLanes);
+        AddRowChunk<Lanes>(target + lo + i * kLanes, brush.ShortRun(count, i));
       }
     } else {
       const uint32_t variant = static_cast<uint32_t>(count - tableFirst);
       if (variant < 3) {
-        for (int32_t i = 0; i < chunks; ++i) {
-          AddRowChunk<Lanes, kChecked>(target + lo + i * kLanes, table.sums[variant][i],
-                                       kFrameWidth - static_cast<int32_t>(lo) - i * kLanes);
-        }
+        for (int32_t i = 0; i < chunks; ++i) AddRowChunk<Lanes>(target + lo + i * kLanes, table.sums[variant][i]);
         return;
       }
       const int32_t hi = static_cast<int32_t>(lo + count - 1);
       const int kind = MinInt(static_cast<int32_t>(count), kRowRun);  // 1 single, 2 pair, 3 run
       // The sums cover columns lo .. hi + 3.
       for (int32_t i = 0, column = static_cast<int32_t>(lo); i < chunks; ++i, column += kLanes) {
-        AddRowChunk<Lanes, kChecked>(target + column,
-                                     brush.RunChunk(kind, column - static_cast<int32_t>(lo), column - hi),
-                                     kFrameWidth - column);
+        AddRowChunk<Lanes>(target + column, brush.RunChunk(kind, column - static_cast<int32_t>(lo), column - hi));
       }
     }
   };
@@ -503,13 +478,13 @@ void DrawFlatRows(FlatWalk f, int32_t x1, int32_t y1, int32_t lineChunks, const 
 }
 
 // DrawFlatRows with the walk's direction as a constant.
-template <class Lanes, bool kChecked, bool kShortRows, int32_t kChunks = 0>
+template <class Lanes, bool kShortRows, int32_t kChunks = 0>
 void DrawFlatRowsEither(const FlatWalk& f, int32_t x1, int32_t y1, int32_t dx, int32_t chunks,
                         const typename Lanes::Brush& brush, const RowSumTable<Lanes>& table) {
   if (dx > 0) {
-    DrawFlatRows<Lanes, kChecked, kShortRows, true, kChunks>(f, x1, y1, chunks, brush, table);
+    DrawFlatRows<Lanes, kShortRows, true, kChunks>(f, x1, y1, chunks, brush, table);
   } else {
-    DrawFlatRows<Lanes, kChecked, kShortRows, false, kChunks>(f, x1, y1, chunks, brush, table);
+    DrawFlatRows<Lanes, kShortRows, false, kChunks>(f, x1, y1, chunks, brush, table);
   }
 }
 
@@ -531,39 +506,29 @@ void DrawFlatLine(const LineWalk& walk, int32_t x1, int32_t y1, int32_t x2, type
   const int32_t longest = MinInt(static_cast<int32_t>(f.lastRow > 0 ? 2 * f.longestRun : f.longestRun), f.steps);
   const bool shortRows = longest <= Lanes::Brush::kShortRunMax;
   const int32_t chunks = shortRows ? kShortRunWords / kLanes : (longest + 3 + kLanes - 1) / kLanes;
-  // Every chunk starts at most (chunks - 1) * kLanes columns right of a
-  // position, so lines clear of the right edge need no checks.
-  const bool checked = MaxInt(x1, x2) + chunks * kLanes > kFrameWidth;
   RowSumTable<Lanes> table;
   table.first = kFrameWidth * 2;
   if (shortRows) {
     brush.PrepareShortRuns();
-    if (checked) {
-      DrawFlatRowsEither<Lanes, true, true>(f, x1, y1, dx, chunks, brush, table);
-    } else {
-      DrawFlatRowsEither<Lanes, false, true>(f, x1, y1, dx, chunks, brush, table);
-    }
+    DrawFlatRowsEither<Lanes, true>(f, x1, y1, dx, chunks, brush, table);
     return;
   }
   const bool tabled = f.lastRow >= 6 && chunks <= kMaxRowChunks<Lanes>;
-  if (checked) {
-    FillRowSumTable<Lanes>(&table, brush, tabled, longest, chunks);
-    DrawFlatRowsEither<Lanes, true, false>(f, x1, y1, dx, chunks, brush, table);
-  } else if (chunks == 2) {
+  if (chunks == 2) {
     FillRowSumTable<Lanes, 2>(&table, brush, tabled, longest, chunks);
-    DrawFlatRowsEither<Lanes, false, false, 2>(f, x1, y1, dx, chunks, brush, table);
+    DrawFlatRowsEither<Lanes, false, 2>(f, x1, y1, dx, chunks, brush, table);
   } else if (chunks == 3) {
     FillRowSumTable<Lanes, 3>(&table, brush, tabled, longest, chunks);
-    DrawFlatRowsEither<Lanes, false, false, 3>(f, x1, y1, dx, chunks, brush, table);
+    DrawFlatRowsEither<Lanes, false, 3>(f, x1, y1, dx, chunks, brush, table);
   } else if (Lanes::kLanes < 8 && chunks == 4) {
     FillRowSumTable<Lanes, 4>(&table, brush, tabled, longest, chunks);
-    DrawFlatRowsEither<Lanes, false, false, 4>(f, x1, y1, dx, chunks, brush, table);
+    DrawFlatRowsEither<Lanes, false, 4>(f, x1, y1, dx, chunks, brush, table);
   } else if (Lanes::kLanes < 8 && chunks == 5) {
     FillRowSumTable<Lanes, 5>(&table, brush, tabled, longest, chunks);
-    DrawFlatRowsEither<Lanes, false, false, 5>(f, x1, y1, dx, chunks, brush, table);
+    DrawFlatRowsEither<Lanes, false, 5>(f, x1, y1, dx, chunks, brush, table);
   } else {
     FillRowSumTable<Lanes>(&table, brush, tabled, longest, chunks);
-    DrawFlatRowsEither<Lanes, false, false>(f, x1, y1, dx, chunks, brush, table);
+    DrawFlatRowsEither<Lanes, false>(f, x1, y1, dx, chunks, brush, table);
   }
 }
 
@@ -584,11 +549,5 @@ void DrawLineByRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t col
     DrawFlatLine<Lanes>(walk, x1, y1, x2, brush);
     return;
   }
-  // A steep line's chunks end before column max(x1, x2) + 8; lines clear of
-  // the right edge need no checks.
-  if (MaxInt(x1, x2) + 8 > kFrameWidth) {
-    DrawSteepRows<Lanes, true>(walk, y1, dy, brush);
-  } else {
-    DrawSteepRows<Lanes, false>(walk, y1, dy, brush);
-  }
+  DrawSteepRows<Lanes>(walk, y1, dy, brush);
 }

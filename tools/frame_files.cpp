@@ -80,7 +80,7 @@ int WriteScreenRaw(const std::string& path, const ScreenFrame& screen, std::stri
 }
 
 int WriteAccumRaw(const std::string& path, const AccumFrame& accum, std::string* error) {
-  std::vector<uint8_t> bytes(sizeof(AccumFrame));
+  std::vector<uint8_t> bytes(static_cast<size_t>(kFramePixels) * 4);
   for (int i = 0; i < kFramePixels; ++i) {
     for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(accum.pixels[i] >> (8 * b));
   }

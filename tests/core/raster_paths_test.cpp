@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "raster/draw_line.h"
@@ -237,6 +238,47 @@ TEST_F(RasterPathsTest, EverySlopeMatchesTheScalarOne) {
             << RasterPathName(path) << " along " << along << " across " << across;
       }
     }
+  }
+}
+
+// The row paths add whole chunks that may reach past the end of a row; at
+// the end of the frame they land in its overhang, which must stay zero.
+// Lines into the last rows and the bottom-right corner: the longest rows a
+// line can have (every chunk a row can take), short and steep ones.
+TEST_F(RasterPathsTest, LinesAtTheFrameEndLeaveTheOverhangZero) {
+  TestRandom random(0x0E4D);
+  InstalledAccumFrame reference;
+  InstalledAccumFrame candidate;
+  const int32_t fixed[][4] = {
+      {0, kBrushMaxY, kBrushMaxX, kBrushMaxY},      {kBrushMaxX, kBrushMaxY, 0, kBrushMaxY},
+      {0, kBrushMaxY - 1, kBrushMaxX, kBrushMaxY},  {kBrushMaxX, kBrushMaxY - 2, 0, kBrushMaxY},
+      {kBrushMaxX, kBrushMaxY - 8, kBrushMaxX, kBrushMaxY}, {kBrushMaxX - 1, kBrushMaxY, kBrushMaxX, 200},
+      {kBrushMaxX - 3, kBrushMaxY, kBrushMaxX, kBrushMaxY - 1}, {kBrushMaxX, kBrushMaxY, kBrushMaxX - 1, kBrushMaxY},
+  };
+  for (int path = 0; path < kRasterPathCount; ++path) {
+    if (path == kRasterPathScalar || !RasterPathAvailable(path)) continue;
+    ASSERT_EQ(SelectRasterPath(path), 1);
+    FillRandom(random, reference.Frame()->pixels, kFramePixels, 0x00FFFFFF);
+    std::memcpy(candidate.Frame(), reference.Frame(), sizeof(AccumFrame));
+    for (int i = 0; i < 48; ++i) {
+      int32_t s[4];
+      if (i < static_cast<int>(std::size(fixed))) {
+        std::copy(std::begin(fixed[i]), std::end(fixed[i]), s);
+      } else {
+        s[0] = random.Between(0, kBrushMaxX);
+        s[1] = random.Between(kBrushMaxY - 20, kBrushMaxY);
+        s[2] = random.Between(kBrushMaxX - 40, kBrushMaxX);
+        s[3] = random.Between(kBrushMaxY - 3, kBrushMaxY);
+      }
+      const uint32_t colour = RandomColour(random);
+      g_accumFrame = reference.Frame();
+      DrawLineScalar(s[0], s[1], s[2], s[3], colour);
+      g_accumFrame = candidate.Frame();
+      DrawLine(s[0], s[1], s[2], s[3], colour);
+      ASSERT_EQ(std::memcmp(candidate.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
+          << RasterPathName(path) << ": (" << s[0] << ", " << s[1] << ") to (" << s[2] << ", " << s[3] << ")";
+    }
+    for (uint32_t word : candidate.Frame()->overhang) ASSERT_EQ(word, 0u) << RasterPathName(path);
   }
 }
 
