@@ -21,6 +21,9 @@ struct Avx2Lanes {
   static Vec Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(uint32_t* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
   static Vec AddSat(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
+  static Vec Choose(Vec a, Vec b, intptr_t flag) {
+    return _mm256_blendv_epi8(a, b, _mm256_set1_epi32(static_cast<int>(-flag)));
+  }
 };
 
 // Lane i of a run's rising edge is word min(i + j, 7) of

@@ -13,7 +13,8 @@
 // brush position by position gives. The order of the lines is unchanged.
 //
 // Lanes supplies the vector type Vec, kLanes (pixels per chunk, 4 or 8),
-// Load, Store, AddSat (per-byte unsigned saturating add) and Brush, built
+// Load, Store, AddSat (per-byte unsigned saturating add), with eight lanes
+// Choose(a, b, flag) (a for flag 0, b for 1, without a branch) and Brush, built
 // once per line from the colour, which gives the sums of one chunk:
 //   Pattern(kind, offset): words offset .. offset + kLanes - 1 of the
 //     pattern of a short kind (offset 0, or 0 and 4 with four lanes);
@@ -231,7 +232,7 @@ inline void AddRowChunk(uint32_t* p, typename Lanes::Vec sum) {
 // kRight: the walk moves right (xinc >= 0), so position j lies on or right
 // of position j - 1; the row's sums start at position j - 1's column and
 // the step between the two columns (0 or 1) picks the pattern by itself:
-// kRowDouble for 0, kRowPair for 1. No compare or minimum per row.
+// kRowDouble for 0, kRowPair for 1. No compare per row.
 // kDown: the walk moves down (dy > 0); with both directions constant each
 // row's address is the row pointer plus a fixed displacement.
 template <class Lanes, bool kRight, bool kDown>
@@ -245,6 +246,12 @@ void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, const typename Lanes:
   uint32_t x = walk.x;
   const uint32_t xinc = walk.xinc;
   intptr_t previous = static_cast<intptr_t>(x >> 16);
+  // With eight lanes the two patterns a row after the first can take are
+  // kept in registers and chosen there: read from the brush row by row, as
+  // a load whose address depends on the column step, they made a row about
+  // a fifth slower. (With four lanes the choice costs more than the load.)
+  const typename Lanes::Vec doubled = brush.Pattern(kRowDouble, 0);
+  const typename Lanes::Vec pair = brush.Pattern(kRowPair, 0);
   // A pattern spans at most 5 of its 8 words: one chunk of 8 lanes, or two
   // of 4 (the second only zeros for the 4-column kinds).
   auto addPattern = [&brush](uint32_t* target, intptr_t column, intptr_t kind) {
@@ -257,15 +264,14 @@ void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, const typename Lanes:
     x += xinc;
     const intptr_t column = static_cast<intptr_t>(x >> 16);
     const intptr_t moved = kRight ? column - previous : previous - column;
+    uint32_t* const target = row + i * kRowStep + (kRight ? previous : column);
     if constexpr (kLanes < 8) {
       // Only a pair reaches a fifth word; the four-column kinds leave the
       // second chunk at zero.
-      uint32_t* const target = row + i * kRowStep + (kRight ? previous : column);
-      const int kind = static_cast<int>(kRowDouble + 2 * moved);
-      AddRowChunk<Lanes>(target, brush.Pattern(kind, 0));
+      AddRowChunk<Lanes>(target, brush.Pattern(static_cast<int>(kRowDouble + 2 * moved), 0));
       if (moved != 0) AddRowChunk<Lanes>(target + kLanes, brush.Pattern(kRowPair, kLanes));
     } else {
-      addPattern(row + i * kRowStep, kRight ? previous : column, kRowDouble + 2 * moved);
+      AddRowChunk<Lanes>(target, Lanes::Choose(doubled, pair, moved));
     }
     previous = column;
   };
