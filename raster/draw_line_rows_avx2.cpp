@@ -6,6 +6,8 @@
 #if defined(LIGHTSOURCE_AVX2_BUILT)
 #include <immintrin.h>
 
+#include <cstddef>
+
 #include "raster/line_order.h"
 #include "raster/row_brush.h"
 
@@ -127,29 +129,32 @@ struct Avx2Brush {
   __m256i shortRuns[kShortRunMax + 1];  // by count; 0 unused
 };
 
-// DirectionBuckets eight lines at a time: the same arithmetic in every lane
-// (the lines' fields gathered from the array), so the same buckets for every
-// line between brush positions; the rest (a few at the end, and any span
-// past the reciprocal table, which no such line has) one by one.
+// DirectionBuckets eight lines at a time, by the same single-precision
+// arithmetic in every lane. Each line's first four words are read as they
+// lie (no gathers, which are slow on some processors) and the differences
+// of two lines transposed into lanes.
 void DirectionBucketsAvx2(const ClippedLine* lines, int count, uint16_t* bucketOf) {
-  static_assert(sizeof(ClippedLine) == 5 * sizeof(int32_t), "ClippedLine is read as five 32-bit words");
-  const int* const words = reinterpret_cast<const int*>(lines);
-  const __m256i fieldStride = _mm256_setr_epi32(0, 5, 10, 15, 20, 25, 30, 35);
-  const __m256i lastSpan = _mm256_set1_epi32(kSpanReciprocalCount - 1);
+  static_assert(offsetof(ClippedLine, x1) == 0 && offsetof(ClippedLine, y2) == 12,
+                "x1 y1 x2 y2 are read as one 128-bit word");
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m256i at = _mm256_add_epi32(fieldStride, _mm256_set1_epi32(i * 5));
-    const __m256i x1 = _mm256_i32gather_epi32(words, at, 4);
-    const __m256i y1 = _mm256_i32gather_epi32(words + 1, at, 4);
-    const __m256i x2 = _mm256_i32gather_epi32(words + 2, at, 4);
-    const __m256i y2 = _mm256_i32gather_epi32(words + 3, at, 4);
-    const __m256i dx = _mm256_sub_epi32(x2, x1);
-    const __m256i dy = _mm256_sub_epi32(y2, y1);
+    // dx, dy of lines k and k + 1: (x2 y2 of both) - (x1 y1 of both).
+    auto differences = [&](int k) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&lines[i + k]));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&lines[i + k + 1]));
+      return _mm_castsi128_ps(_mm_sub_epi32(_mm_unpackhi_epi64(a, b), _mm_unpacklo_epi64(a, b)));
+    };
+    const __m128 d01 = differences(0), d23 = differences(2), d45 = differences(4), d67 = differences(6);
+    const __m256i dx = _mm256_castps_si256(_mm256_set_m128(_mm_shuffle_ps(d45, d67, _MM_SHUFFLE(2, 0, 2, 0)),
+                                                           _mm_shuffle_ps(d01, d23, _MM_SHUFFLE(2, 0, 2, 0))));
+    const __m256i dy = _mm256_castps_si256(_mm256_set_m128(_mm_shuffle_ps(d45, d67, _MM_SHUFFLE(3, 1, 3, 1)),
+                                                           _mm_shuffle_ps(d01, d23, _MM_SHUFFLE(3, 1, 3, 1))));
     const __m256i span = _mm256_add_epi32(_mm256_abs_epi32(dx), _mm256_abs_epi32(dy));
-    const __m256i entry = _mm256_min_epu32(span, lastSpan);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(entry, span)) != -1) break;
-    const __m256i reciprocal = _mm256_i32gather_epi32(kSpanReciprocals.of, entry, 4);
-    const __m256i q = _mm256_srai_epi32(_mm256_mullo_epi32(dy, reciprocal), 16);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i divisor = _mm256_max_epi32(span, one);  // span, or 1 for a line of no length
+    const __m256 quotient = _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(dy), _mm256_set1_ps(64.0f)),
+                                          _mm256_cvtepi32_ps(divisor));
+    const __m256i q = _mm256_cvttps_epi32(quotient);
     const __m256i left = _mm256_srai_epi32(dx, 31);
     __m256i bucket = _mm256_add_epi32(_mm256_set1_epi32(64), _mm256_and_si256(left, _mm256_set1_epi32(128)));
     bucket = _mm256_add_epi32(bucket, _mm256_sub_epi32(_mm256_xor_si256(q, left), left));

@@ -13,22 +13,6 @@
 // Directions are sorted into this many buckets around the full turn.
 static constexpr int kDirectionBuckets = 256;
 
-// 2^22 / span, for the spans of lines on the frame (|dx| + |dy| below
-// kFrameWidth + kFrameHeight); longer ones divide.
-static constexpr int32_t kSpanReciprocalCount = 1024;
-
-struct SpanReciprocals {
-  int32_t of[kSpanReciprocalCount];
-};
-
-static constexpr SpanReciprocals MakeSpanReciprocals() {
-  SpanReciprocals r{};
-  for (int32_t span = 1; span < kSpanReciprocalCount; ++span) r.of[span] = (int32_t{1} << 22) / span;
-  return r;
-}
-
-static constexpr SpanReciprocals kSpanReciprocals = MakeSpanReciprocals();
-
 // A pseudo-angle of the line's direction, 0 .. kDirectionBuckets - 1, rising
 // with the angle (clockwise on screen, starting straight up). The beams all
 // leave the light, and the passes run along rays from it too, so lines of
@@ -39,11 +23,13 @@ static inline int DirectionBucket(const ClippedLine& line) {
   const int32_t dx = line.x2 - line.x1;
   const int32_t dy = line.y2 - line.y1;
   const int32_t span = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
-  // q = 64 * dy / span, about: -64 (up) .. 64 (down). The right half then
-  // runs 0 .. 128, the left half 128 .. 256. Written without branches: the
-  // lines come in no order a predictor could follow.
-  const int32_t q = span < kSpanReciprocalCount ? (dy * kSpanReciprocals.of[span]) >> 16
-                                                : static_cast<int32_t>((int64_t{dy} * 64) / span);
+  // q = 64 * dy / span truncated, -64 (up) .. 64 (down). The right half then
+  // runs 0 .. 128, the left half 128 .. 256. In single precision (whole
+  // numbers in, one rounded division), as eight lanes at a time compute it;
+  // 0 for a line of no length. Otherwise without branches: the lines come
+  // in no order a predictor could follow.
+  const float quotient = static_cast<float>(dy) * 64.0f / static_cast<float>(span == 0 ? 1 : span);
+  const int32_t q = static_cast<int32_t>(quotient);
   const int32_t left = dx >> 31;  // -1 on the left half, else 0
   const int32_t bucket = 64 + (left & 128) + ((q ^ left) - left);
   return bucket < kDirectionBuckets ? bucket : kDirectionBuckets - 1;
