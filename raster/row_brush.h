@@ -540,20 +540,23 @@ void DrawFlatLine(const LineWalk& walk, int32_t x1, int32_t y1, int32_t x2, type
 
 // DrawLine's contract and result, drawn by rows. Each kind of line works
 // out only what it uses: a steep line has its patterns from the Brush's
-// constructor, a flat line also the run edges (PrepareRuns).
+// constructor, a flat line also the run edges (PrepareRuns). Each branch
+// builds its own Brush: a steep line's brush, never handed to a function
+// that is not inlined, can then stay in registers.
 template <class Lanes>
 void DrawLineByRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
   const LineWalk walk = BeginRowsWalk(x1, y1, x2, y2);
   if (walk.steps == 0) return;
-  typename Lanes::Brush brush(colour);
   const int32_t dx = x2 - x1;
   const int32_t dy = y2 - y1;
   const int32_t adx = dx < 0 ? -dx : dx;
   const int32_t ady = dy < 0 ? -dy : dy;
   if (adx > ady) {
+    typename Lanes::Brush brush(colour);
     brush.PrepareRuns();
     DrawFlatLine<Lanes>(walk, x1, y1, x2, brush);
     return;
   }
+  const typename Lanes::Brush brush(colour);
   DrawSteepRows<Lanes>(walk, y1, dy, brush);
 }
