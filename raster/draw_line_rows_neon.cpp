@@ -26,16 +26,19 @@ struct NeonLanes {
     const uint32_t words[4] = {a, b, c, d};
     Store(p, vld1q_u32(words));
   }
+  using Sums = BrushWords;
+  static Sums MakeSums(uint32_t colour) { return MakeBrushWords(colour); }
   // The layout is described in row_brush.h; with four lanes the run's rising
   // edge is read up to word 6 of its slot and the right strip up to word 9.
-  static void BuildStrips(uint32_t colour, uint32_t* left, uint32_t* right) {
-    const BrushWords w = MakeBrushWords(colour);
+  static void BuildPatterns(const BrushWords& w, uint32_t* left) {
     Words(left + 0, w.hh, w.cc, w.cc, w.hh);
     Words(left + 4, 0, 0, 0, 0);
     Words(left + 8, w.h, w.c, w.c, w.h);
     Words(left + 12, 0, 0, 0, 0);
     Words(left + 16, w.h, w.hc, w.cc, w.hc);
     Words(left + 20, w.h, 0, 0, 0);
+  }
+  static void BuildRuns(const BrushWords& w, uint32_t* left, uint32_t* right) {
     Words(left + 24, w.h, w.hc, w.hcc, w.full);
     Words(left + 28, w.full, w.full, w.full, w.full);
     Words(right + 0, w.full, w.full, w.full, w.full);

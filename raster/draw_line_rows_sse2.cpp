@@ -18,25 +18,43 @@ struct Sse2Lanes {
   static Vec AddSat(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
   static Vec Min(Vec a, Vec b) { return _mm_min_epu8(a, b); }
 
-  static Vec Words(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    return _mm_setr_epi32(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c), static_cast<int>(d));
+  // The brush words (see BrushWords in row_brush.h), each in every lane,
+  // summed by the vector unit rather than word by word.
+  struct Sums {
+    Vec h, c, hh, cc, hc, hcc, full;
+  };
+  static Sums MakeSums(uint32_t colour) {
+    Sums s;
+    s.c = _mm_set1_epi32(static_cast<int>(colour));
+    s.h = _mm_set1_epi32(static_cast<int>(HalfColour(colour)));
+    s.hh = AddSat(s.h, s.h);
+    s.cc = AddSat(s.c, s.c);
+    s.hc = AddSat(s.h, s.c);
+    s.hcc = AddSat(s.hc, s.c);
+    s.full = AddSat(s.hcc, s.h);
+    return s;
+  }
+  // The first lanes of a, b, c and d, in that order.
+  static Vec Words(Vec a, Vec b, Vec c, Vec d) {
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
   }
   // The layout is described in row_brush.h; with four lanes the run's rising
   // edge is read up to word 6 of its slot and the right strip up to word 9.
-  static void BuildStrips(uint32_t colour, uint32_t* left, uint32_t* right) {
-    const BrushWords w = MakeBrushWords(colour);
+  static void BuildPatterns(const Sums& s, uint32_t* left) {
     const Vec zero = _mm_setzero_si128();
-    const Vec full = Words(w.full, w.full, w.full, w.full);
-    Store(left + 0, Words(w.hh, w.cc, w.cc, w.hh));
+    Store(left + 0, Words(s.hh, s.cc, s.cc, s.hh));
     Store(left + 4, zero);
-    Store(left + 8, Words(w.h, w.c, w.c, w.h));
+    Store(left + 8, Words(s.h, s.c, s.c, s.h));
     Store(left + 12, zero);
-    Store(left + 16, Words(w.h, w.hc, w.cc, w.hc));
-    Store(left + 20, Words(w.h, 0, 0, 0));
-    Store(left + 24, Words(w.h, w.hc, w.hcc, w.full));
-    Store(left + 28, full);
-    Store(right + 0, full);
-    Store(right + 4, Words(w.hcc, w.hc, w.h, 0));
+    Store(left + 16, Words(s.h, s.hc, s.cc, s.hc));
+    Store(left + 20, Words(s.h, zero, zero, zero));
+  }
+  static void BuildRuns(const Sums& s, uint32_t* left, uint32_t* right) {
+    const Vec zero = _mm_setzero_si128();
+    Store(left + 24, Words(s.h, s.hc, s.hcc, s.full));
+    Store(left + 28, s.full);
+    Store(right + 0, s.full);
+    Store(right + 4, Words(s.hcc, s.hc, s.h, zero));
     Store(right + 8, zero);
   }
 };

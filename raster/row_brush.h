@@ -24,7 +24,8 @@
 //   ShortRun(count, chunk): chunk number chunk of the 8 words of sums of a
 //     run of 1 .. kShortRunMax positions (after PrepareShortRuns).
 // StripBrush below is a Brush that reads the sums from two small strips
-// (Lanes then supplies Min and BuildStrips). Each file instantiates the
+// (Lanes then supplies Min, the brush words Sums from MakeSums(colour), and
+// BuildPatterns and BuildRuns, which write the strips). Each file instantiates the
 // templates with its own Lanes type in an unnamed namespace, so every
 // instantiation stays private to the file and its instruction set.
 #pragma once
@@ -156,10 +157,10 @@ struct StripBrush {
   using Vec = typename Lanes::Vec;
   static constexpr int32_t kLanes = Lanes::kLanes;
 
-  explicit StripBrush(uint32_t colour) { Lanes::BuildStrips(colour, left, right); }
-
-  // The strips hold every kind from the start.
-  void PrepareRuns() {}
+  // The patterns of the row kinds; PrepareRuns adds the run edges, which
+  // only flat lines read.
+  explicit StripBrush(uint32_t colour) : sums(Lanes::MakeSums(colour)) { Lanes::BuildPatterns(sums, left); }
+  void PrepareRuns() { Lanes::BuildRuns(sums, left, right); }
 
   // The whole row sums of runs of 1 to 5 positions, 8 words from the run's
   // first position on (see DrawFlatRows), chunk by chunk.
@@ -199,6 +200,7 @@ struct StripBrush {
     return Lanes::Min(Lanes::Load(left + kind * 8 + MinInt(fromLo, lastLeft)), Lanes::Load(right + m));
   }
 
+  typename Lanes::Sums sums;  // the words the strips are made of
   alignas(32) uint32_t left[kLeftStripWords];
   alignas(32) uint32_t right[kRightStripWords];
   Vec shortRuns[kShortRunMax + 1][kShortRunWords / kLanes];  // by count; 0 unused
