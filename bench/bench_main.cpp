@@ -2,7 +2,8 @@
 // that matter, all from the same run: each path's whole frame against the
 // straightforward packed design, and each resolve against a plain copy and
 // clear of the same memory. Times are medians where a benchmark repeats;
-// the whole frames are shown a second time as their fastest repetitions.
+// the whole frames and the resolves are shown a second time as their
+// fastest repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -96,13 +97,21 @@ void PrintSummary(const SummaryReporter& reporter) {
   PrintFrameTable("Whole frame, fastest repetition",
                   [&reporter](const std::string& name) { return reporter.FastestMicros(name); });
 
-  const double baseline = reporter.Micros("BM_ResolveBaseline/memcpy_memset");
-  std::printf("\nResolve, microseconds (and its time over memcpy(153,600) + memset(307,200) = %.1f us):\n", baseline);
+  const std::string baselineName = "BM_ResolveBaseline/memcpy_memset";
+  const double baseline = reporter.Micros(baselineName);
+  const double fastestBaseline = reporter.FastestMicros(baselineName);
+  std::printf("\nResolve, microseconds, median and fastest repetition (each over memcpy(153,600) + memset(307,200)"
+              " = %.1f us and %.1f us):\n",
+              baseline, fastestBaseline);
   for (int path = 0; path < kRasterPathCount; ++path) {
-    const double t = reporter.Micros(std::string("BM_Resolve/") + RasterPathName(path));
+    const std::string name = std::string("BM_Resolve/") + RasterPathName(path);
+    const double t = reporter.Micros(name);
     if (t <= 0.0) continue;
+    const double fastest = reporter.FastestMicros(name);
     std::printf("%16s %8.1f", RasterPathName(path), t);
     PrintRatio(t, baseline);
+    std::printf(" %8.1f", fastest);
+    PrintRatio(fastest, fastestBaseline);
     std::printf("\n");
   }
 }
