@@ -35,6 +35,13 @@ static inline int DirectionBucket(const ClippedLine& line) {
   return bucket < kDirectionBuckets ? bucket : kDirectionBuckets - 1;
 }
 
+// Asks for the cache line at p ahead of its use; a hint only.
+#if defined(__GNUC__) || defined(__clang__)
+#define LIGHTSOURCE_PREFETCH(p) __builtin_prefetch(p)
+#else
+#define LIGHTSOURCE_PREFETCH(p) ((void)(p))
+#endif
+
 // Fills bucketOf[0 .. count - 1] with DirectionBucket of each line.
 static inline void DirectionBuckets(const ClippedLine* lines, int count, uint16_t* bucketOf) {
   for (int i = 0; i < count; ++i) bucketOf[i] = static_cast<uint16_t>(DirectionBucket(lines[i]));
@@ -54,7 +61,7 @@ static void DrawByDirectionWith(const ClippedLine* lines, int count, Buckets buc
   }
   if (count <= 0) return;
   uint16_t bucketOf[kLineBatchCapacity];
-  uint16_t order[kLineBatchCapacity];
+  uint16_t order[kLineBatchCapacity + 2];  // two spare slots for the look-ahead
   uint16_t start[kDirectionBuckets + 1] = {};
   buckets(lines, count, bucketOf);
   for (int i = 0; i < count; ++i) ++start[bucketOf[i] + 1];
@@ -66,7 +73,15 @@ static void DrawByDirectionWith(const ClippedLine* lines, int count, Buckets buc
     start[b] = static_cast<uint16_t>(sum);
   }
   for (int i = 0; i < count; ++i) order[start[bucketOf[i]]++] = static_cast<uint16_t>(i);
-  for (int n = 0; n < count; ++n) draw(lines[order[n]]);
+  // The lines are read in an order no prefetcher can follow, and nothing of
+  // a line can be drawn before its fields arrive: the one after next is
+  // asked for while this one is drawn.
+  order[count] = order[count - 1];
+  order[count + 1] = order[count - 1];
+  for (int n = 0; n < count; ++n) {
+    LIGHTSOURCE_PREFETCH(&lines[order[n + 2]]);
+    draw(lines[order[n]]);
+  }
 }
 
 template <class Draw>
