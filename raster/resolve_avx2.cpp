@@ -9,11 +9,12 @@
 namespace {
 
 // ResolvePixel in eight 32-bit lanes, before the doubling: at most 0x7FFF.
-__m256i PackLanes(__m256i v, __m256i blueMask, __m256i greenMask, __m256i redMask) {
-  const __m256i blue = _mm256_srli_epi32(_mm256_and_si256(v, blueMask), 4);
-  const __m256i green = _mm256_srli_epi32(_mm256_and_si256(v, greenMask), 6);
-  const __m256i red = _mm256_srli_epi32(_mm256_and_si256(v, redMask), 9);
-  return _mm256_or_si256(_mm256_or_si256(red, green), blue);
+// Worked out as 16 times that value, as in the SSE2 twin: one multiply-add
+// places blue's and red's top bits, a shift green's, then down by 4.
+__m256i PackLanes(__m256i v, __m256i redBlueMask, __m256i greenMask, __m256i factors) {
+  const __m256i redBlue = _mm256_madd_epi16(_mm256_and_si256(v, redBlueMask), factors);
+  const __m256i green = _mm256_srli_epi32(_mm256_and_si256(v, greenMask), 2);
+  return _mm256_srli_epi32(_mm256_or_si256(redBlue, green), 4);
 }
 
 }  // namespace
@@ -23,15 +24,15 @@ __m256i PackLanes(__m256i v, __m256i blueMask, __m256i greenMask, __m256i redMas
 // zero back over the pixels just read.
 void ResolveFrameAvx2(AccumFrame* accum, ScreenFrame* screen) {
   static_assert(kFramePixels % 16 == 0);
-  const __m256i blueMask = _mm256_set1_epi32(0xF8);
+  const __m256i redBlueMask = _mm256_set1_epi32(0xF800F0);
   const __m256i greenMask = _mm256_set1_epi32(0xFC00);
-  const __m256i redMask = _mm256_set1_epi32(0xF80000);
+  const __m256i factors = _mm256_set1_epi32(0x08000001);  // 1 in each low half, 2^11 in each high half
   const __m256i zero = _mm256_setzero_si256();
   __m256i* const source = reinterpret_cast<__m256i*>(accum->pixels);
   __m256i* const target = reinterpret_cast<__m256i*>(screen->pixels);
   for (int step = 0; step < kFramePixels / 16; ++step) {
-    const __m256i low = PackLanes(_mm256_loadu_si256(source + 2 * step), blueMask, greenMask, redMask);
-    const __m256i high = PackLanes(_mm256_loadu_si256(source + 2 * step + 1), blueMask, greenMask, redMask);
+    const __m256i low = PackLanes(_mm256_loadu_si256(source + 2 * step), redBlueMask, greenMask, factors);
+    const __m256i high = PackLanes(_mm256_loadu_si256(source + 2 * step + 1), redBlueMask, greenMask, factors);
     // The signed saturating narrow works within each 128-bit half, giving
     // pixels 0-3, 8-11, 4-7, 12-15; the 64-bit permute puts them back in
     // address order. No lane exceeds 0x7FFF, so nothing saturates and the
