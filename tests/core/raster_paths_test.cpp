@@ -146,6 +146,16 @@ uint32_t RandomColour(TestRandom& random) {
   }
 }
 
+// Draws segment s (x1, y1, x2, y2) with the scalar reference into reference
+// and with the selected path into candidate.
+void DrawWithBoth(const InstalledAccumFrame& reference, const InstalledAccumFrame& candidate, const int32_t* s,
+                  uint32_t colour) {
+  g_accumFrame = reference.Frame();
+  DrawLineScalar(s[0], s[1], s[2], s[3], colour);
+  g_accumFrame = candidate.Frame();
+  DrawLine(s[0], s[1], s[2], s[3], colour);
+}
+
 TEST_F(RasterPathsTest, EveryBrushMatchesTheScalarOneByteForByte) {
   TestRandom random(0xB205);
   InstalledAccumFrame reference;
@@ -167,11 +177,7 @@ TEST_F(RasterPathsTest, EveryBrushMatchesTheScalarOneByteForByte) {
       for (int i = 0; i < 200; ++i) {
         int32_t s[4];
         RandomSegment(random, s);
-        const uint32_t colour = RandomColour(random);
-        g_accumFrame = reference.Frame();
-        DrawLineScalar(s[0], s[1], s[2], s[3], colour);
-        g_accumFrame = candidate.Frame();
-        DrawLine(s[0], s[1], s[2], s[3], colour);
+        DrawWithBoth(reference, candidate, s, RandomColour(random));
       }
       ASSERT_EQ(std::memcmp(candidate.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
           << RasterPathName(path) << " round " << round;
@@ -196,10 +202,7 @@ TEST_F(RasterPathsTest, EverySingleSegmentMatchesTheScalarOne) {
       const uint32_t colour = RandomColour(random);
       std::memcpy(reference.Frame(), start.Frame(), sizeof(AccumFrame));
       std::memcpy(candidate.Frame(), start.Frame(), sizeof(AccumFrame));
-      g_accumFrame = reference.Frame();
-      DrawLineScalar(s[0], s[1], s[2], s[3], colour);
-      g_accumFrame = candidate.Frame();
-      DrawLine(s[0], s[1], s[2], s[3], colour);
+      DrawWithBoth(reference, candidate, s, colour);
       ASSERT_EQ(std::memcmp(candidate.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
           << RasterPathName(path) << ": (" << s[0] << ", " << s[1] << ") to (" << s[2] << ", " << s[3]
           << ") colour " << std::hex << colour;
@@ -270,11 +273,7 @@ TEST_F(RasterPathsTest, LinesAtTheFrameEndLeaveTheOverhangZero) {
         s[2] = random.Between(kBrushMaxX - 40, kBrushMaxX);
         s[3] = random.Between(kBrushMaxY - 3, kBrushMaxY);
       }
-      const uint32_t colour = RandomColour(random);
-      g_accumFrame = reference.Frame();
-      DrawLineScalar(s[0], s[1], s[2], s[3], colour);
-      g_accumFrame = candidate.Frame();
-      DrawLine(s[0], s[1], s[2], s[3], colour);
+      DrawWithBoth(reference, candidate, s, RandomColour(random));
       ASSERT_EQ(std::memcmp(candidate.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
           << RasterPathName(path) << ": (" << s[0] << ", " << s[1] << ") to (" << s[2] << ", " << s[3] << ")";
     }
