@@ -18,21 +18,14 @@ struct Sse2Lanes {
   static Vec AddSat(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
   static Vec Min(Vec a, Vec b) { return _mm_min_epu8(a, b); }
 
-  // The brush words (see BrushWords in row_brush.h), each in every lane,
+  // The brush words (BrushWords in row_brush.h), each in every lane,
   // summed by the vector unit rather than word by word.
   struct Sums {
     Vec h, c, hh, cc, hc, hcc, full;
   };
   static Sums MakeSums(uint32_t colour) {
-    Sums s;
-    s.c = _mm_set1_epi32(static_cast<int>(colour));
-    s.h = _mm_set1_epi32(static_cast<int>(HalfColour(colour)));
-    s.hh = AddSat(s.h, s.h);
-    s.cc = AddSat(s.c, s.c);
-    s.hc = AddSat(s.h, s.c);
-    s.hcc = AddSat(s.hc, s.c);
-    s.full = AddSat(s.hcc, s.h);
-    return s;
+    return MakeBrushSums<Sums>(_mm_set1_epi32(static_cast<int>(HalfColour(colour))),
+                               _mm_set1_epi32(static_cast<int>(colour)), AddSat);
   }
   // The first lanes of a, b, c and d, in that order.
   static Vec Words(Vec a, Vec b, Vec c, Vec d) {

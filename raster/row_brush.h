@@ -134,16 +134,23 @@ struct BrushWords {
   uint32_t full;   // 2h + 2c: every column of the brush over one pixel
 };
 
-static inline BrushWords MakeBrushWords(uint32_t colour) {
-  BrushWords w;
-  w.h = HalfColour(colour);
-  w.c = colour;
-  w.hh = AddBytesSaturated(w.h, w.h);
-  w.cc = AddBytesSaturated(w.c, w.c);
-  w.hc = AddBytesSaturated(w.h, w.c);
-  w.hcc = AddBytesSaturated(w.hc, w.c);
-  w.full = AddBytesSaturated(w.hcc, w.h);
+// A Sums with the members of BrushWords, as words or as vectors holding one
+// word in every lane, from h and c with add, a per-byte saturating addition.
+template <class Sums, class W, class Add>
+static inline Sums MakeBrushSums(W h, W c, Add add) {
+  Sums w;
+  w.h = h;
+  w.c = c;
+  w.hh = add(w.h, w.h);
+  w.cc = add(w.c, w.c);
+  w.hc = add(w.h, w.c);
+  w.hcc = add(w.hc, w.c);
+  w.full = add(w.hcc, w.h);
   return w;
+}
+
+static inline BrushWords MakeBrushWords(uint32_t colour) {
+  return MakeBrushSums<BrushWords>(HalfColour(colour), colour, AddBytesSaturated);
 }
 
 static inline int32_t MinInt(int32_t a, int32_t b) { return a < b ? a : b; }
