@@ -119,21 +119,19 @@ void ClipOutsideEnds4(ClippedLine* lines, const ClipRect& w) {
   // Lanes that do not move may divide by 0; their quotient is not used.
   auto quotient = [](V num, V den) { return L::FromInts(L::Truncate(L::Div(num, den))); };
 
-  const V left = L::Less(x2, L::Set(w.xmin));
-  const V right = L::Greater(x2, L::Set(w.xmax));
-  const V edgeX = L::Blend(L::Set(w.xmin), L::Set(w.xmax), right);
-  const V stepY = quotient(L::Mul(L::Sub(y1, y2), L::Sub(edgeX, x2)), L::Sub(x1, x2));
-  const V movesX = L::Or(left, right);
-  y2 = L::Blend(y2, L::Add(y2, stepY), movesX);
-  x2 = L::Blend(x2, edgeX, movesX);
-
-  const V top = L::Less(y2, L::Set(w.ymin));
-  const V bottom = L::Greater(y2, L::Set(w.ymax));
-  const V edgeY = L::Blend(L::Set(w.ymin), L::Set(w.ymax), bottom);
-  const V stepX = quotient(L::Mul(L::Sub(x1, x2), L::Sub(edgeY, y2)), L::Sub(y1, y2));
-  const V movesY = L::Or(top, bottom);
-  x2 = L::Blend(x2, L::Add(x2, stepX), movesY);
-  y2 = L::Blend(y2, edgeY, movesY);
+  // The end moves onto the edge of axis a it lies beyond, if any, and the
+  // step goes to its other coordinate b: first across x, then across y.
+  auto moveOntoEdge = [&](V& a2, V& b2, V a1, V b1, int32_t lowest, int32_t highest) {
+    const V below = L::Less(a2, L::Set(lowest));
+    const V above = L::Greater(a2, L::Set(highest));
+    const V edge = L::Blend(L::Set(lowest), L::Set(highest), above);
+    const V step = quotient(L::Mul(L::Sub(b1, b2), L::Sub(edge, a2)), L::Sub(a1, a2));
+    const V moves = L::Or(below, above);
+    b2 = L::Blend(b2, L::Add(b2, step), moves);
+    a2 = L::Blend(a2, edge, moves);
+  };
+  moveOntoEdge(x2, y2, x1, y1, w.xmin, w.xmax);
+  moveOntoEdge(y2, x2, y1, x1, w.ymin, w.ymax);
 
   const __m128i xs = L::Truncate(x2);
   const __m128i ys = L::Truncate(y2);
