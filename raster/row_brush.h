@@ -325,20 +325,14 @@ void DrawSteepRows(const LineWalk& walk, int32_t y1, int32_t dy, const typename 
 // the steps with t * 65536 <= k * a < (t + 1) * 65536 walking down, and
 // (t - 1) * 65536 < k * a <= t * 65536 walking up, so
 //   last(t) = floor((t * 65536 + e) / a),   e = 65535 down, 0 up.
-// last(t) advances from row to row by the quotient and remainder of
-// 65536 / a, exactly, with no division per row; one division per line
-// gives them. A run is at most 65536 / a + 1 steps long.
+// A run is at most 65536 / a + 1 steps long.
 struct FlatWalk {
   int32_t steps;
   int32_t lastRow;       // brush rows 0 .. lastRow along the walk
   bool up;
   uint32_t longestRun;   // steps on one brush row, at most
   uint32_t a;            // |yinc|, when lastRow > 0
-  uint32_t quotient;     // 65536 / a
-  uint32_t remainder;    // 65536 % a
-  uint32_t lastStep;     // last(t) for the coming row t, before the cap
-  uint32_t rest;         // (t * 65536 + e) % a
-  // The same last(t) as scaled >> kRowLastShift (see NextRowLastScaled).
+  // last(t) as scaled >> kRowLastShift (see NextRowLastScaled).
   uint64_t scaled;       // (t * 65536 + e) * r for the coming row t
   uint64_t scaledStep;   // 65536 * r
 };
@@ -355,15 +349,7 @@ static inline FlatWalk BeginFlatWalk(const LineWalk& walk, int32_t y1) {
   f.a = 1;
   if (f.lastRow > 0) {
     f.a = f.up ? 0u - walk.yinc : walk.yinc;
-    f.quotient = 65536u / f.a;
-    f.remainder = 65536u % f.a;
-    f.longestRun = f.quotient + 1;
-    // last(0) = e / a: 0 walking up; walking down 65535 / a, which is one
-    // less than 65536 / a exactly when a divides 65536.
-    if (!f.up) {
-      f.lastStep = f.remainder == 0 ? f.quotient - 1 : f.quotient;
-      f.rest = f.remainder == 0 ? f.a - 1 : f.remainder - 1;
-    }
+    f.longestRun = 65536u / f.a + 1;
     // last(t) = floor(v / a) with v = t * 65536 + e < 2^24 (t < kFrameHeight
     // for end points on the frame). With r = ceil(2^40 / a) = (2^40 + e') / a
     // (0 <= e' < a <= 2^16), v * r / 2^40 is v / a plus v * e' / (a * 2^40),
@@ -380,18 +366,7 @@ static inline FlatWalk BeginFlatWalk(const LineWalk& walk, int32_t y1) {
 static_assert(kFrameHeight * 65536 <= (1 << 24), "NextRowLastScaled needs t * 65536 + 65535 < 2^24");
 
 // last(t) for the coming brush row t (before the cap at the final step),
-// then on to row t + 1: last(t + 1) = last(t) + quotient, plus 1 when the
-// remainders carry.
-static inline int32_t NextRowLast(FlatWalk& f) {
-  const int32_t last = static_cast<int32_t>(f.lastStep);
-  f.rest += f.remainder;
-  const bool carry = f.rest >= f.a;
-  f.rest = carry ? f.rest - f.a : f.rest;
-  f.lastStep += f.quotient + (carry ? 1u : 0u);
-  return last;
-}
-
-// NextRowLast's result from one addition and one shift a row (exact for
+// then on to row t + 1, from one addition and one shift a row (exact for
 // the rows t < kFrameHeight a line on the frame has, see BeginFlatWalk).
 static inline int32_t NextRowLastScaled(FlatWalk& f) {
   const int32_t last = static_cast<int32_t>(f.scaled >> kRowLastShift);

@@ -9,6 +9,40 @@
 
 namespace {
 
+// last(t) of a flat walk by a second route, as an oracle: from row to row
+// it advances by the quotient and remainder of 65536 / a, with no division
+// per row.
+struct RowRecurrence {
+  uint32_t a, quotient, remainder;
+  uint32_t lastStep;  // last(t) for the coming row t
+  uint32_t rest;      // (t * 65536 + e) % a
+};
+
+RowRecurrence BeginRowRecurrence(const FlatWalk& f) {
+  RowRecurrence r{};
+  r.a = f.a;
+  r.quotient = 65536u / f.a;
+  r.remainder = 65536u % f.a;
+  // last(0) = e / a: 0 walking up; walking down 65535 / a, which is one
+  // less than 65536 / a exactly when a divides 65536.
+  if (!f.up) {
+    r.lastStep = r.remainder == 0 ? r.quotient - 1 : r.quotient;
+    r.rest = r.remainder == 0 ? r.a - 1 : r.remainder - 1;
+  }
+  return r;
+}
+
+// last(t), then on to row t + 1: last(t + 1) = last(t) + quotient, plus 1
+// when the remainders carry.
+int32_t NextRowLast(RowRecurrence& r) {
+  const int32_t last = static_cast<int32_t>(r.lastStep);
+  r.rest += r.remainder;
+  const bool carry = r.rest >= r.a;
+  r.rest = carry ? r.rest - r.a : r.rest;
+  r.lastStep += r.quotient + (carry ? 1u : 0u);
+  return last;
+}
+
 // Every pair of byte values in every byte of the word, the others random.
 TEST(RowWalk, SaturatingWordAddIsPerByte) {
   uint32_t noise = 0x9E3779B9u;
@@ -63,7 +97,8 @@ TEST(RowWalk, FlatRowBoundariesEqualTheWalk) {
     for (int32_t dy = -most; dy <= most; ++dy) {
       const int32_t y1 = dy < 0 ? 238 : 0;
       const LineWalk walk = BeginRowsWalk(0, y1, n, y1 + dy);
-      FlatWalk f = BeginFlatWalk(walk, y1);
+      const FlatWalk f = BeginFlatWalk(walk, y1);
+      RowRecurrence recurrence = BeginRowRecurrence(f);
       // Walk the steps: the brush row (counted along the walk) of each.
       int32_t row = 0;
       int32_t runLength = 0;
@@ -72,7 +107,7 @@ TEST(RowWalk, FlatRowBoundariesEqualTheWalk) {
         const int32_t rowHere = dy < 0 ? y1 - static_cast<int32_t>(y >> 16) : static_cast<int32_t>(y >> 16) - y1;
         if (rowHere != row) {
           ASSERT_EQ(rowHere, row + 1) << n << ", " << dy;
-          ASSERT_EQ(NextRowLast(f), k - 1) << n << ", " << dy << " row " << row;
+          ASSERT_EQ(NextRowLast(recurrence), k - 1) << n << ", " << dy << " row " << row;
           row = rowHere;
           runLength = 0;
         }
@@ -93,9 +128,9 @@ TEST(RowWalk, ScaledRowBoundariesEqualTheRecurrence) {
       if (dy == 0) continue;
       const int32_t y1 = dy < 0 ? 238 : 0;
       const LineWalk walk = BeginRowsWalk(0, y1, n, y1 + dy);
-      FlatWalk recurrence = BeginFlatWalk(walk, y1);
-      FlatWalk scaled = recurrence;
-      for (int32_t t = 0; t < recurrence.lastRow; ++t) {
+      FlatWalk scaled = BeginFlatWalk(walk, y1);
+      RowRecurrence recurrence = BeginRowRecurrence(scaled);
+      for (int32_t t = 0; t < scaled.lastRow; ++t) {
         ASSERT_EQ(NextRowLastScaled(scaled), NextRowLast(recurrence)) << n << ", " << dy << " row " << t;
       }
     }
