@@ -6,6 +6,7 @@
 // fastest repetitions.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -117,6 +118,11 @@ void PrintSummary(const SummaryReporter& reporter) {
 }
 
 }  // namespace
+
+void RepeatWithMedianAndFastest(benchmark::internal::Benchmark* b) {
+  b->Repetitions(5)->ReportAggregatesOnly(true);
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
 
 int main(int argc, char** argv) {
   RegisterFrameBenchmarks();

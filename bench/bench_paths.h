@@ -1,6 +1,7 @@
 // What the benchmark files share: the benchmarks registered per raster path
 // and the path everything is compared against.
 #pragma once
+#include <benchmark/benchmark.h>
 
 #include "raster/raster_path.h"
 
@@ -11,6 +12,10 @@ constexpr int kPeerPath = kRasterPathPacked;
 // Elapsed times of the whole-frame benchmarks; 23,000 and 60,000 ms are
 // the heaviest frames.
 constexpr int kFrameTimes[] = {0, 8000, 23000, 40000, 60000};
+
+// Medians of five repetitions and the fastest of them (reported as "min"):
+// single runs drift on shared machines, where other work only ever adds time.
+void RepeatWithMedianAndFastest(benchmark::internal::Benchmark* b);
 
 // Registers BM_Frame/<path name>/<ms> for every path and time.
 void RegisterFrameBenchmarks();

@@ -2,11 +2,9 @@
 // path, so that their ratios are read from one run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "bench/bench_paths.h"
 #include "effect/effect_frames.h"
@@ -66,8 +64,6 @@ void RegisterFrameBenchmarks() {
     const std::string name = std::string("BM_Frame/") + RasterPathName(path);
     benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name.c_str(), BM_Frame, path);
     for (int ms : kFrameTimes) b->Arg(ms);
-    // Medians of a few repetitions: single runs drift on shared machines.
-    b->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    RepeatWithMedianAndFastest(b->Unit(benchmark::kMicrosecond)->MinTime(0.2));
   }
 }

@@ -3,7 +3,6 @@
 // AccumFrame's, measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -123,14 +122,10 @@ void RegisterRasterBenchmarks() {
     const std::string name = std::string("BM_Brush/") + RasterPathName(path);
     benchmark::RegisterBenchmark(name.c_str(), BM_Brush, path)->Unit(benchmark::kMicrosecond);
   }
-  // Medians and the fastest of a few repetitions, as for the whole frames.
-  auto repeated = [](benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-  };
   for (int path = 0; path < kRasterPathCount; ++path) {
     const std::string name = std::string("BM_Resolve/") + RasterPathName(path);
-    repeated(benchmark::RegisterBenchmark(name.c_str(), BM_Resolve, path));
+    RepeatWithMedianAndFastest(benchmark::RegisterBenchmark(name.c_str(), BM_Resolve, path)->Unit(benchmark::kMicrosecond));
   }
-  repeated(benchmark::RegisterBenchmark("BM_ResolveBaseline/memcpy_memset", BM_ResolveBaseline));
+  RepeatWithMedianAndFastest(
+      benchmark::RegisterBenchmark("BM_ResolveBaseline/memcpy_memset", BM_ResolveBaseline)->Unit(benchmark::kMicrosecond));
 }
