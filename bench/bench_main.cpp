@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/bench_paths.h"
-#include "raster/raster_path.h"
+#include "effect/kernel_sets.h"
 
 namespace {
 

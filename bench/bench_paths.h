@@ -3,7 +3,7 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
-#include "raster/raster_path.h"
+#include "effect/kernel_sets.h"
 
 // The straightforward packed design (one packed add per brush row and
 // position): the peer every other path is measured against.

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "bench/bench_paths.h"
-#include "effect/effect_frames.h"
+#include "effect/effect_setup.h"
 #include "effect/scene_path.h"
-#include "raster/frames.h"
-#include "raster/raster_path.h"
+#include "raster/pixel_frames.h"
+#include "effect/kernel_sets.h"
 #include "raster/resolve_frame.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "bench/bench_paths.h"
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "raster/raster_dispatch.h"
-#include "raster/raster_path.h"
+#include "effect/kernel_sets.h"
 #include "raster/resolve_frame.h"
 
 namespace {

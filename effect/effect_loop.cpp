@@ -1,10 +1,10 @@
 #include "effect/effect_loop.h"
 
-#include "effect/effect_frames.h"
+#include "effect/effect_setup.h"
 #include "host/host_state.h"
 #include "host/present_frame.h"
 #include "host/startup_failure.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
 
 const char kLogoFileName[] = "lgo320.bmp";

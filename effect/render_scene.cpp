@@ -5,7 +5,7 @@
 #include "effect/scene_rays.h"
 #include "effect/scene_stamp.h"
 #include "effect/trig.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "raster/line_batch.h"
 
 // Every value the frame keeps is a single; sums and products are formed in

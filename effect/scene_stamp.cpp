@@ -1,6 +1,6 @@
 #include "effect/scene_stamp.h"
 
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 static_assert(kStampEnd <= kFramePixels && kLogoRowLength == kFrameWidth);
 

@@ -1,7 +1,7 @@
 #include "raster/clip_line.h"
 
 #include "raster/draw_line.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "raster/line_batch.h"
 
 ClipRect g_clipRect = {10, 629, 10, 469};

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 // Draws into g_accumFrame through the implementation SelectRasterPath chose.
 // No bounds tests: every brush position must satisfy 0 <= px <= 316 and

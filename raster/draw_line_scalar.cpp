@@ -1,6 +1,6 @@
 #include "raster/draw_line.h"
 
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "raster/line_walk.h"
 
 namespace {

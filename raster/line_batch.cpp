@@ -2,7 +2,7 @@
 
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "raster/line_order.h"
 #include "raster/raster_dispatch.h"
 

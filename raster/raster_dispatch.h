@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 struct ClippedLine;
 

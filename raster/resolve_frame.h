@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 // Through the implementation SelectRasterPath chose.
 void ResolveFrame(AccumFrame* accum, ScreenFrame* screen);

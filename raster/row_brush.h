@@ -33,7 +33,7 @@
 #include <cstdint>
 
 #include "raster/draw_line.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "raster/line_walk.h"
 
 // One frame row of a line receives the positions of two consecutive brush

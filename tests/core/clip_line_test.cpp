@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "raster/draw_line.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "effect/effect_frames.h"
-#include "raster/frames.h"
-#include "raster/raster_path.h"
+#include "effect/effect_setup.h"
+#include "raster/pixel_frames.h"
+#include "effect/kernel_sets.h"
 #include "raster/resolve_frame.h"
 #include "tests/core/prepared_effect.h"
 

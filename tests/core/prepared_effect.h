@@ -4,8 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "effect/effect_frames.h"
-#include "raster/raster_path.h"
+#include "effect/effect_setup.h"
+#include "effect/kernel_sets.h"
 
 class PreparedEffectTest : public ::testing::Test {
  protected:

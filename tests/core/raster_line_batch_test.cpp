@@ -13,8 +13,8 @@
 
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
-#include "raster/frames.h"
-#include "raster/raster_path.h"
+#include "raster/pixel_frames.h"
+#include "effect/kernel_sets.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {

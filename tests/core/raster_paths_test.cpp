@@ -1,4 +1,4 @@
-#include "raster/raster_path.h"
+#include "effect/kernel_sets.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "raster/draw_line.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
 #include "tests/core/raster_test_support.h"
 

@@ -12,7 +12,7 @@
 #include "effect/frame_motion.h"
 #include "effect/ray_set.h"
 #include "raster/clip_line.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 namespace {
 

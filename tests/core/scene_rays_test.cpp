@@ -13,13 +13,13 @@
 #include <tuple>
 #include <vector>
 
-#include "effect/effect_frames.h"
+#include "effect/effect_setup.h"
 #include "effect/ray_set.h"
 #include "effect/render_scene.h"
 #include "effect/scene_path.h"
 #include "effect/scene_rays.h"
 #include "raster/clip_line.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "raster/line_batch.h"
 #include "tests/core/prepared_effect.h"
 #include "tests/core/raster_test_support.h"

@@ -1,4 +1,4 @@
-#include "raster/raster_path.h"
+#include "effect/kernel_sets.h"
 
 #include "raster/cpu_features.h"
 #include "raster/draw_line.h"
