@@ -14,10 +14,6 @@
 
 Point3 g_light = {0.0f, 0.0f, 0.0f};
 const uint8_t* g_logoPixels = nullptr;
-BeamEnd g_beamEnds[kRayCount];
-int g_beamCount = 0;
-PassSegment g_passSegments[kRayCount];
-int g_passCount = 0;
 
 namespace {
 

@@ -2,9 +2,14 @@
 
 #include <limits>
 
+#include "effect/logo_layout.h"
 #include "effect/ray_set.h"
-#include "effect/render_scene.h"
 #include "raster/line_batch.h"
+
+BeamEnd g_beamEnds[kRayCount];
+int g_beamCount = 0;
+PassSegment g_passSegments[kRayCount];
+int g_passCount = 0;
 
 // Here, beside the loop that calls it for every ray, so that it is inlined.
 void ProjectPoint(double x, float y, double z, float* screenX, float* screenY) {

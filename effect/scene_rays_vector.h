@@ -28,8 +28,8 @@
 
 #include <cstdint>
 
+#include "effect/logo_layout.h"
 #include "effect/ray_set.h"
-#include "effect/render_scene.h"
 #include "effect/scene_rays.h"
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "effect/render_scene.h"
+#include "effect/logo_layout.h"
 
 // The stamped pixels, as positions in the frame and in the logo alike (the
 // logo's rows are as long as the frame's).

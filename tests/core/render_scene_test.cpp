@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "effect/frame_motion.h"
+#include "effect/logo_layout.h"
 #include "effect/ray_set.h"
+#include "effect/scene_rays.h"
 #include "raster/clip_line.h"
 #include "raster/pixel_frames.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "effect/effect_setup.h"
+#include "effect/logo_layout.h"
 #include "effect/ray_set.h"
 #include "effect/render_scene.h"
 #include "effect/scene_path.h"
