@@ -23,7 +23,7 @@ int Fail(const char* reason, const char** problem) {
 }  // namespace
 
 int PrepareEffectFrames(const char* logoPath, const char** problem) {
-  SelectBestRasterPath();
+  SelectBestKernelSet();
   g_screenFrame = CreateScreenFrame();
   g_accumFrame = CreateAccumFrame();
   if (g_screenFrame == nullptr || g_accumFrame == nullptr) return Fail("out of memory", problem);

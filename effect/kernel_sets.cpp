@@ -1,79 +1,99 @@
 #include "effect/kernel_sets.h"
 
+#include "effect/scene_dispatch.h"
 #include "raster/cpu_features.h"
-#include "raster/draw_line.h"
-#include "raster/line_batch.h"
 #include "raster/packed_target.h"
 #include "raster/raster_dispatch.h"
-#include "raster/resolve_frame.h"
 
 namespace {
 
-struct PathEntry {
-  DrawLineFunction draw;
-  DrawLineBatchFunction batch;
-  ResolveFrameFunction resolve;
-  const char* name;
-};
+// Every instruction set a build may lack is decided here, and only here: a
+// row whose instruction set is not built holds the scalar kernels under its
+// own name (and is reported as not available), so no other file needs a
+// stand-in for a kernel it does not build.
+constexpr Kernels ScalarKernels(const char* name) {
+  return {name, DrawLineScalar, DrawLineBatchScalar, ResolveFrameScalar,
+          TraceRaysScalar, ClipPassesScalar, StampLogoScalar};
+}
 
+#if defined(LIGHTSOURCE_PACKED_SSE2) || defined(LIGHTSOURCE_PACKED_NEON)
 #if defined(LIGHTSOURCE_PACKED_SSE2)
 #define LIGHTSOURCE_PACKED_NAME(suffix) "sse2-" suffix
-#elif defined(LIGHTSOURCE_PACKED_NEON)
-#define LIGHTSOURCE_PACKED_NAME(suffix) "neon-" suffix
+// The compiler vectorises the plain stamp with SSE2 by itself.
+constexpr Kernels kRows = {LIGHTSOURCE_PACKED_NAME("rows"), DrawLineRows, DrawLineBatchRows, ResolveFramePacked,
+                           TraceRaysSse2, ClipPassesSse2, StampLogoScalar};
 #else
-#define LIGHTSOURCE_PACKED_NAME(suffix) "packed-" suffix  // built as the scalar code, never available
+#define LIGHTSOURCE_PACKED_NAME(suffix) "neon-" suffix
+// No vector scene code for NEON: the plain scene code.
+constexpr Kernels kRows = {LIGHTSOURCE_PACKED_NAME("rows"), DrawLineRows, DrawLineBatchRows, ResolveFramePacked,
+                           TraceRaysScalar, ClipPassesScalar, StampLogoScalar};
+#endif
+constexpr Kernels kStraight = {LIGHTSOURCE_PACKED_NAME("straight"), DrawLineStraight, DrawLineBatchStraight,
+                               ResolveFramePacked, TraceRaysScalar, ClipPassesScalar, StampLogoScalar};
+#else
+constexpr Kernels kStraight = ScalarKernels("packed-straight");
+constexpr Kernels kRows = ScalarKernels("packed-rows");
 #endif
 
-// In the order of RasterPath. Paths that are not built point at the scalar
-// code and are reported as not available.
-constexpr PathEntry kPaths[kRasterPathCount] = {
-    {DrawLineScalar, DrawLineBatchScalar, ResolveFrameScalar, "scalar"},
-    {DrawLinePacked, DrawLineBatchPacked, ResolveFramePacked, LIGHTSOURCE_PACKED_NAME("straight")},
-    {DrawLineRows, DrawLineBatchRows, ResolveFramePacked, LIGHTSOURCE_PACKED_NAME("rows")},
-    {DrawLineRowsAvx2, DrawLineBatchRowsAvx2, ResolveFrameAvx2, "avx2-rows"},
-};
+#if defined(LIGHTSOURCE_AVX2_BUILT)
+constexpr Kernels kAvx2Rows = {"avx2-rows", DrawLineRowsAvx2, DrawLineBatchRowsAvx2, ResolveFrameAvx2,
+                               TraceRaysAvx2, ClipPassesAvx2, StampLogoAvx2};
+#else
+constexpr Kernels kAvx2Rows = ScalarKernels("avx2-rows");
+#endif
 
-// The best path that needs no run-time check: the packed instruction sets
+// In the order of KernelSet, the reference first.
+constexpr Kernels kKernelSets[kKernelSetCount] = {ScalarKernels("scalar"), kStraight, kRows, kAvx2Rows};
+
+// The best set that needs no run-time check: the 128-bit instruction sets
 // belong to the base of their architectures.
-constexpr int kBaselinePath = kPackedPathBuilt ? kRasterPathRows : kRasterPathScalar;
+constexpr int kBaselineSet = kPackedKernelsBuilt ? kKernelSetRows : kKernelSetScalar;
 
-constinit int g_rasterPath = kBaselinePath;
+constinit int g_kernelSet = kBaselineSet;
 
 }  // namespace
 
-// Constant-initialised to the baseline path, so DrawLine and ResolveFrame
-// work even before SelectBestRasterPath runs (and during static
-// initialisation).
-constinit DrawLineFunction g_drawLineImpl = kPaths[kBaselinePath].draw;
-constinit DrawLineBatchFunction g_drawLineBatchImpl = kPaths[kBaselinePath].batch;
-constinit ResolveFrameFunction g_resolveFrameImpl = kPaths[kBaselinePath].resolve;
+// Constant-initialised to the baseline row, so that the kernels run even
+// before set-up selects a row (and during static initialisation).
+constinit DrawLineFunction g_drawLineImpl = kKernelSets[kBaselineSet].brush;
+constinit DrawLineBatchFunction g_drawLineBatchImpl = kKernelSets[kBaselineSet].batch;
+constinit ResolveFrameFunction g_resolveFrameImpl = kKernelSets[kBaselineSet].resolve;
+constinit TraceRaysFunction g_traceRaysImpl = kKernelSets[kBaselineSet].trace;
+constinit ClipPassesFunction g_clipPassesImpl = kKernelSets[kBaselineSet].clip;
+constinit StampLogoFunction g_stampLogoImpl = kKernelSets[kBaselineSet].stamp;
 
-int RasterPathAvailable(int path) {
-  switch (path) {
-    case kRasterPathScalar: return 1;
-    case kRasterPathPacked:
-    case kRasterPathRows: return kPackedPathBuilt;
-    case kRasterPathRowsAvx2: return CpuSupportsAvx2();
+int KernelSetAvailable(int set) {
+  switch (set) {
+    case kKernelSetScalar: return 1;
+    case kKernelSetStraight:
+    case kKernelSetRows: return kPackedKernelsBuilt;
+    case kKernelSetAvx2Rows: return CpuSupportsAvx2();
     default: return 0;
   }
 }
 
-int SelectRasterPath(int path) {
-  if (RasterPathAvailable(path) == 0) return 0;
-  g_drawLineImpl = kPaths[path].draw;
-  g_drawLineBatchImpl = kPaths[path].batch;
-  g_resolveFrameImpl = kPaths[path].resolve;
-  g_rasterPath = path;
+int SelectKernelSet(int set) {
+  if (KernelSetAvailable(set) == 0) return 0;
+  const Kernels& k = kKernelSets[set];
+  g_drawLineImpl = k.brush;
+  g_drawLineBatchImpl = k.batch;
+  g_resolveFrameImpl = k.resolve;
+  g_traceRaysImpl = k.trace;
+  g_clipPassesImpl = k.clip;
+  g_stampLogoImpl = k.stamp;
+  g_kernelSet = set;
   return 1;
 }
 
-void SelectBestRasterPath() {
-  SelectRasterPath(RasterPathAvailable(kRasterPathRowsAvx2) ? kRasterPathRowsAvx2 : kBaselinePath);
+void SelectBestKernelSet() {
+  SelectKernelSet(KernelSetAvailable(kKernelSetAvx2Rows) ? kKernelSetAvx2Rows : kBaselineSet);
 }
 
-int CurrentRasterPath() { return g_rasterPath; }
+int CurrentKernelSet() { return g_kernelSet; }
 
-const char* RasterPathName(int path) {
-  if (path < 0 || path >= kRasterPathCount) return "unknown";
-  return kPaths[path].name;
+const char* KernelSetName(int set) {
+  if (set < 0 || set >= kKernelSetCount) return "unknown";
+  return kKernelSets[set].name;
 }
+
+const Kernels& KernelsOf(int set) { return kKernelSets[set]; }

@@ -1,7 +1,6 @@
 #include "effect/render_scene.h"
 
 #include "effect/ray_set.h"
-#include "effect/scene_path.h"
 #include "effect/scene_rays.h"
 #include "effect/scene_stamp.h"
 #include "effect/trig.h"

@@ -93,7 +93,9 @@ inline int32_t TruncCoord(double v) {
 // accepted lines to beamLines[0 .. result - 1]; returns their number (0
 // without beamLines). The twins may order those lines differently (a batch
 // draws the same frame in any order); the lists are in ray order in both.
+// TraceRays runs the selected kernel set's twin (kernel_sets.h).
 using TraceRaysFunction = int (*)(const SceneRays& frame);
+int TraceRays(const SceneRays& frame);
 int TraceRaysScalar(const SceneRays& frame);
 int TraceRaysSse2(const SceneRays& frame);  // x86 only (SSE2 is part of x86-64)
 int TraceRaysAvx2(const SceneRays& frame);  // only where CpuSupportsAvx2()
@@ -103,6 +105,7 @@ int TraceRaysAvx2(const SceneRays& frame);  // only where CpuSupportsAvx2()
 // lines[0 .. result - 1] (lines has room for kRayCount). The twins may order
 // them differently.
 using ClipPassesFunction = int (*)(ClippedLine* lines);
+int ClipPasses(ClippedLine* lines);
 int ClipPassesScalar(ClippedLine* lines);
 int ClipPassesSse2(ClippedLine* lines);
 int ClipPassesAvx2(ClippedLine* lines);

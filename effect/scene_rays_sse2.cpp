@@ -45,11 +45,4 @@ struct Sse2Lanes {
 int TraceRaysSse2(const SceneRays& frame) { return TraceRaysVector<Sse2Lanes>(frame); }
 int ClipPassesSse2(ClippedLine* lines) { return ClipPassesVector<Sse2Lanes>(lines); }
 
-#else
-
-// Not an x86 build with SSE2: the twins are the scalar ones, reported as not
-// available.
-int TraceRaysSse2(const SceneRays& frame) { return TraceRaysScalar(frame); }
-int ClipPassesSse2(ClippedLine* lines) { return ClipPassesScalar(lines); }
-
-#endif
+#endif  // LIGHTSOURCE_PACKED_SSE2

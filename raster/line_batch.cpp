@@ -36,14 +36,7 @@ void DrawLineBatch(const ClippedLine* lines, int count) {
 }
 
 void DrawLineBatchScalar(const ClippedLine* lines, int count) { DrawInOrder(lines, count, DrawLineScalar); }
-void DrawLineBatchPacked(const ClippedLine* lines, int count) { DrawInOrder(lines, count, DrawLinePacked); }
+void DrawLineBatchStraight(const ClippedLine* lines, int count) { DrawInOrder(lines, count, DrawLineStraight); }
 void DrawLineBatchRows(const ClippedLine* lines, int count) {
   DrawByDirection(lines, count, [](const ClippedLine& l) { DrawLineRows(l.x1, l.y1, l.x2, l.y2, l.colour); });
 }
-
-#if !defined(LIGHTSOURCE_AVX2_BUILT)
-// No AVX2 code in this build: the twin is the scalar one, and the path is
-// reported as not available. (Where AVX2 is built, the batch lives beside
-// its brush, which it inlines.)
-void DrawLineBatchRowsAvx2(const ClippedLine* lines, int count) { DrawLineBatchScalar(lines, count); }
-#endif

@@ -7,6 +7,7 @@
 
 // Through the implementation SelectRasterPath chose.
 void ResolveFrame(AccumFrame* accum, ScreenFrame* screen);
+using ResolveFrameFunction = void (*)(AccumFrame* accum, ScreenFrame* screen);
 
 // The twins behind ResolveFrame. The scalar one is the reference.
 void ResolveFrameScalar(AccumFrame* accum, ScreenFrame* screen);

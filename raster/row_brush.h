@@ -1,4 +1,4 @@
-// The row-sum brush shared by the SIMD paths that use it. Instead of adding
+// The row-sum brush shared by the SIMD kernels that use it. Instead of adding
 // the 4 x 2 brush at every position (each brush row then overlaps the one
 // stored just before it, so every load waits for that store), a line's
 // contributions to one frame row are summed in registers and added to the

@@ -1,6 +1,6 @@
 // A test suite that renders whole frames of the effect with the committed
 // logo: everything is prepared once for the suite and released after it,
-// leaving the fastest raster path selected again.
+// leaving the fastest kernel set selected again.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,6 +15,6 @@ class PreparedEffectTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     ReleaseEffectFrames();
-    SelectBestRasterPath();
+    SelectBestKernelSet();
   }
 };
