@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_paths.h"
+#include "bench/bench_kernel_sets.h"
 #include "effect/kernel_sets.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/bench_paths.h"
+#include "bench/bench_kernel_sets.h"
 #include "effect/effect_setup.h"
 #include "raster/pixel_frames.h"
 #include "effect/kernel_sets.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_paths.h"
+#include "bench/bench_kernel_sets.h"
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
 #include "raster/pixel_frames.h"
