@@ -6,21 +6,11 @@
 #pragma once
 #include <cstdint>
 
-// A segment that ClipLineForBatch accepted: end points that are valid brush
-// positions, ready for DrawLine.
-struct ClippedLine {
-  int32_t x1, y1, x2, y2;
-  uint32_t colour;
-};
+#include "raster/clip_line.h"
 
 // The most lines a batch reorders; beyond that the rest are drawn in list
 // order (same result, only slower).
 constexpr int kLineBatchCapacity = 1536;
-
-// The clipping and checks of DrawClippedLine (which draws what this
-// accepts): 1 and *line filled when the segment is to be drawn, else 0
-// (*line untouched).
-int ClipLineForBatch(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, ClippedLine* line);
 
 // Draws lines[0 .. count - 1] into g_accumFrame through the selected kernel
 // set's twin. The frame ends exactly as drawing them one by one with
