@@ -8,8 +8,8 @@
 
 #include "bench/bench_kernel_sets.h"
 #include "effect/effect_setup.h"
-#include "raster/pixel_frames.h"
 #include "effect/kernel_sets.h"
+#include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bench/bench_kernel_sets.h"
+#include "effect/kernel_sets.h"
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
 #include "raster/pixel_frames.h"
-#include "effect/kernel_sets.h"
 #include "raster/resolve_frame.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "effect/effect_setup.h"
 
 #include "effect/frame_motion.h"
+#include "effect/kernel_sets.h"
 #include "effect/logo_check.h"
 #include "effect/ray_set.h"
 #include "effect/render_scene.h"
 #include "raster/clip_line.h"
 #include "raster/pixel_frames.h"
-#include "effect/kernel_sets.h"
 
 BitmapImage g_logoImage = {};
 

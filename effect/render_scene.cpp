@@ -4,8 +4,8 @@
 #include "effect/scene_rays.h"
 #include "effect/scene_stamp.h"
 #include "effect/trig.h"
-#include "raster/pixel_frames.h"
 #include "raster/line_batch.h"
+#include "raster/pixel_frames.h"
 
 // Every value the frame keeps is a single; sums and products are formed in
 // double and rounded to single only where marked, because the truncation to

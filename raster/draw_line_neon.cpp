@@ -4,8 +4,8 @@
 #if defined(LIGHTSOURCE_PACKED_NEON)
 #include <arm_neon.h>
 
-#include "raster/pixel_frames.h"
 #include "raster/line_walk.h"
+#include "raster/pixel_frames.h"
 
 // One brush row is 16 bytes, four pixels: one unsigned saturating byte add
 // per row.

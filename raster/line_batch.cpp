@@ -1,8 +1,8 @@
 #include "raster/line_batch.h"
 
 #include "raster/draw_line.h"
-#include "raster/pixel_frames.h"
 #include "raster/line_order.h"
+#include "raster/pixel_frames.h"
 #include "raster/raster_dispatch.h"
 
 namespace {

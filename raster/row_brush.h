@@ -33,8 +33,8 @@
 #include <cstdint>
 
 #include "raster/draw_line.h"
-#include "raster/pixel_frames.h"
 #include "raster/line_walk.h"
+#include "raster/pixel_frames.h"
 
 // One frame row of a line receives the positions of two consecutive brush
 // rows (the upper row of the brush at py and the lower one at py - 1). Those

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "effect/effect_setup.h"
-#include "raster/pixel_frames.h"
 #include "effect/kernel_sets.h"
+#include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
 #include "tests/core/kernel_set_support.h"
 #include "tests/core/prepared_effect.h"

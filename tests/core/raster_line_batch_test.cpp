@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#include "effect/kernel_sets.h"
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
 #include "raster/pixel_frames.h"
-#include "effect/kernel_sets.h"
 #include "tests/core/kernel_set_support.h"
 #include "tests/core/raster_test_support.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "raster/pixel_frames.h"
 #include "effect/kernel_sets.h"
+#include "raster/pixel_frames.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {

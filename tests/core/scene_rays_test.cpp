@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "effect/effect_setup.h"
+#include "effect/kernel_sets.h"
 #include "effect/logo_layout.h"
 #include "effect/ray_set.h"
 #include "effect/render_scene.h"
-#include "effect/kernel_sets.h"
 #include "effect/scene_rays.h"
 #include "raster/clip_line.h"
-#include "raster/pixel_frames.h"
 #include "raster/line_batch.h"
+#include "raster/pixel_frames.h"
 #include "tests/core/kernel_set_support.h"
 #include "tests/core/prepared_effect.h"
 #include "tests/core/raster_test_support.h"

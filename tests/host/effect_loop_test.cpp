@@ -4,8 +4,8 @@
 #include <cstring>
 #include <functional>
 
-#include "effect/effect_setup.h"
 #include "effect/effect_loop.h"
+#include "effect/effect_setup.h"
 #include "effect/frame_motion.h"
 #include "effect/render_scene.h"
 #include "host/host_state.h"
