@@ -16,20 +16,18 @@ constexpr Kernels ScalarKernels(const char* name) {
           TraceRaysScalar, ClipPassesScalar, StampLogoScalar};
 }
 
-#if defined(LIGHTSOURCE_PACKED_SSE2) || defined(LIGHTSOURCE_PACKED_NEON)
 #if defined(LIGHTSOURCE_PACKED_SSE2)
-#define LIGHTSOURCE_PACKED_NAME(suffix) "sse2-" suffix
+constexpr Kernels kStraight = {"sse2-straight", DrawLineStraight, DrawLineBatchStraight, ResolveFramePacked,
+                               TraceRaysScalar, ClipPassesScalar, StampLogoScalar};
 // The compiler vectorises the plain stamp with SSE2 by itself.
-constexpr Kernels kRows = {LIGHTSOURCE_PACKED_NAME("rows"), DrawLineRows, DrawLineBatchRows, ResolveFramePacked,
+constexpr Kernels kRows = {"sse2-rows", DrawLineRows, DrawLineBatchRows, ResolveFramePacked,
                            TraceRaysSse2, ClipPassesSse2, StampLogoScalar};
-#else
-#define LIGHTSOURCE_PACKED_NAME(suffix) "neon-" suffix
-// No vector scene code for NEON: the plain scene code.
-constexpr Kernels kRows = {LIGHTSOURCE_PACKED_NAME("rows"), DrawLineRows, DrawLineBatchRows, ResolveFramePacked,
+#elif defined(LIGHTSOURCE_PACKED_NEON)
+constexpr Kernels kStraight = {"neon-straight", DrawLineStraight, DrawLineBatchStraight, ResolveFramePacked,
+                               TraceRaysScalar, ClipPassesScalar, StampLogoScalar};
+// There is no NEON scene code: the row brush runs with the plain one.
+constexpr Kernels kRows = {"neon-rows", DrawLineRows, DrawLineBatchRows, ResolveFramePacked,
                            TraceRaysScalar, ClipPassesScalar, StampLogoScalar};
-#endif
-constexpr Kernels kStraight = {LIGHTSOURCE_PACKED_NAME("straight"), DrawLineStraight, DrawLineBatchStraight,
-                               ResolveFramePacked, TraceRaysScalar, ClipPassesScalar, StampLogoScalar};
 #else
 constexpr Kernels kStraight = ScalarKernels("packed-straight");
 constexpr Kernels kRows = ScalarKernels("packed-rows");

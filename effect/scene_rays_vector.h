@@ -302,10 +302,8 @@ int TraceRaysVector(const SceneRays& frame, ClipOutsideEndsFunction clipOutsideE
   out.w = g_clipRect;
   const ClipRect& w = out.w;
   ClippedLine* const lines = frame.beamLines;
-  const bool lightInside = frame.lightColumn >= w.xmin && frame.lightColumn <= w.xmax &&
-                           frame.lightRow >= w.ymin && frame.lightRow <= w.ymax;
   const bool direct =
-      lines != nullptr && lightInside && IsBrushPosition(w.xmin, w.ymin) && IsBrushPosition(w.xmax, w.ymax);
+      lines != nullptr && InsideClipRect(frame.lightColumn, frame.lightRow, w) && ClipRectHoldsBrush(w);
   out.lines = lines;
   out.directLanes = direct ? 0xF : 0;
   out.lightPoint = _mm_setr_epi32(frame.lightColumn, frame.lightRow, frame.lightColumn, frame.lightRow);
@@ -350,7 +348,7 @@ int ClipPassesVector(ClippedLine* lines, ClipOutsideEndsFunction clipOutsideEnds
   static int others[kRayCount];
   const ClipRect w = g_clipRect;
   const int count = g_passCount;
-  const int fastLanes = IsBrushPosition(w.xmin, w.ymin) && IsBrushPosition(w.xmax, w.ymax) ? 0xF : 0;
+  const int fastLanes = ClipRectHoldsBrush(w) ? 0xF : 0;
   ClippedLine* front = lines;
   ClippedLine* back = lines + (kRayCount - 1);
   int* nextOther = others;

@@ -153,9 +153,7 @@ int ClipLine(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
 int ClipLineForBatch(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, ClippedLine* line) {
   // Most segments lie wholly inside the window, where ClipLine changes
   // nothing and accepts; that case is tested here without the call.
-  const ClipRect& w = g_clipRect;
-  const bool inside = x1 >= w.xmin && x1 <= w.xmax && y1 >= w.ymin && y1 <= w.ymax && x2 >= w.xmin &&
-                      x2 <= w.xmax && y2 >= w.ymin && y2 <= w.ymax;
+  const bool inside = InsideClipRect(x1, y1, g_clipRect) && InsideClipRect(x2, y2, g_clipRect);
   if (!inside && ClipLine(x1, y1, x2, y2) == 0) return 0;
   // Every brush position lies between the two end points on each axis, so
   // the brush stays inside the frame when both end points are valid brush

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "raster/draw_line.h"
+
 // Inclusive window, fields in storage order.
 struct ClipRect {
   int32_t xmin;
@@ -12,6 +14,19 @@ struct ClipRect {
 };
 
 extern ClipRect g_clipRect;  // starts as (10, 629, 10, 469)
+
+// Whether (x, y) lies inside w, edges included: ClipLine leaves a segment
+// with both ends inside unchanged and accepts it.
+constexpr bool InsideClipRect(int32_t x, int32_t y, const ClipRect& w) {
+  return x >= w.xmin && x <= w.xmax && y >= w.ymin && y <= w.ymax;
+}
+
+// Whether every point of w is a valid brush position (both corners are):
+// then ClipLineForBatch accepts every segment with both ends inside w as it
+// is, and the four-lane clippers below may be used.
+constexpr bool ClipRectHoldsBrush(const ClipRect& w) {
+  return IsBrushPosition(w.xmin, w.ymin) && IsBrushPosition(w.xmax, w.ymax);
+}
 
 // Note the parameter order differs from the storage order.
 void SetClipRect(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax);
@@ -37,8 +52,8 @@ int ClipLineForBatch(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t co
 void DrawClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 
 // ClipLine four lines at a time, for lines whose start (x1, y1) lies inside
-// g_clipRect, whose end lies within +-20,000, and with both corners of
-// g_clipRect valid brush positions: each end is moved exactly as ClipLine
+// g_clipRect, whose end lies within +-20,000, and with
+// ClipRectHoldsBrush(g_clipRect): each end is moved exactly as ClipLine
 // moves it (every such line is accepted), and an end already inside stays.
 // lines[0 .. count - 1] are clipped in place; when count is no multiple of
 // four, the four lines that end at lines + count are taken together, so
