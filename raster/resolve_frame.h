@@ -5,7 +5,7 @@
 
 #include "raster/pixel_frames.h"
 
-// Through the implementation SelectRasterPath chose.
+// Through the selected kernel set's twin.
 void ResolveFrame(AccumFrame* accum, ScreenFrame* screen);
 using ResolveFrameFunction = void (*)(AccumFrame* accum, ScreenFrame* screen);
 
