@@ -1,5 +1,5 @@
 // lightsource-bench: the benchmarks as usual, then a summary of the ratios
-// that matter, all from the same run: each path's whole frame against the
+// that matter, all from the same run: each set's whole frame against the
 // straightforward packed design, and each resolve against a plain copy and
 // clear of the same memory. Times are medians where a benchmark repeats;
 // the whole frames and the resolves are shown a second time as their
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_paths.h"
-#include "raster/raster_path.h"
+#include "bench/bench_kernel_sets.h"
+#include "effect/kernel_sets.h"
 
 namespace {
 
@@ -58,24 +58,24 @@ void PrintRatio(double numerator, double denominator) {
   }
 }
 
-// One table of whole frames: each path's time at each elapsed time, then
-// each path's ratio to the peer, all read through micros(name).
+// One table of whole frames: each set's time at each elapsed time, then
+// each set's ratio to the peer, all read through micros(name).
 template <class Micros>
 void PrintFrameTable(const char* title, Micros micros) {
-  const std::string peer = RasterPathName(kPeerPath);
+  const std::string peer = KernelSetName(kPeerSet);
   std::printf("\n%s, microseconds (and how many times faster than %s):\n", title, peer.c_str());
   std::printf("%8s", "ms");
-  for (int path = 0; path < kRasterPathCount; ++path) std::printf(" %14s", RasterPathName(path));
+  for (int set = 0; set < kKernelSetCount; ++set) std::printf(" %14s", KernelSetName(set));
   std::printf("   |");
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    if (path != kPeerPath) std::printf(" %10s", RasterPathName(path));
+  for (int set = 0; set < kKernelSetCount; ++set) {
+    if (set != kPeerSet) std::printf(" %10s", KernelSetName(set));
   }
   std::printf("\n");
   for (int ms : kFrameTimes) {
     std::printf("%8d", ms);
     const double peerTime = micros("BM_Frame/" + peer + "/" + std::to_string(ms));
-    for (int path = 0; path < kRasterPathCount; ++path) {
-      const double t = micros(std::string("BM_Frame/") + RasterPathName(path) + "/" + std::to_string(ms));
+    for (int set = 0; set < kKernelSetCount; ++set) {
+      const double t = micros(std::string("BM_Frame/") + KernelSetName(set) + "/" + std::to_string(ms));
       if (t > 0.0) {
         std::printf(" %14.1f", t);
       } else {
@@ -83,9 +83,9 @@ void PrintFrameTable(const char* title, Micros micros) {
       }
     }
     std::printf("   |");
-    for (int path = 0; path < kRasterPathCount; ++path) {
-      if (path == kPeerPath) continue;
-      PrintRatio(peerTime, micros(std::string("BM_Frame/") + RasterPathName(path) + "/" + std::to_string(ms)));
+    for (int set = 0; set < kKernelSetCount; ++set) {
+      if (set == kPeerSet) continue;
+      PrintRatio(peerTime, micros(std::string("BM_Frame/") + KernelSetName(set) + "/" + std::to_string(ms)));
     }
     std::printf("\n");
   }
@@ -104,12 +104,12 @@ void PrintSummary(const SummaryReporter& reporter) {
   std::printf("\nResolve, microseconds, median and fastest repetition (each over memcpy(153,600) + memset(307,200)"
               " = %.1f us and %.1f us):\n",
               baseline, fastestBaseline);
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    const std::string name = std::string("BM_Resolve/") + RasterPathName(path);
+  for (int set = 0; set < kKernelSetCount; ++set) {
+    const std::string name = std::string("BM_Resolve/") + KernelSetName(set);
     const double t = reporter.Micros(name);
     if (t <= 0.0) continue;
     const double fastest = reporter.FastestMicros(name);
-    std::printf("%16s %8.1f", RasterPathName(path), t);
+    std::printf("%16s %8.1f", KernelSetName(set), t);
     PrintRatio(t, baseline);
     std::printf(" %8.1f", fastest);
     PrintRatio(fastest, fastestBaseline);

@@ -1,16 +1,15 @@
-// Whole frames (scene + resolve) at several elapsed times on every raster
-// path, so that their ratios are read from one run.
+// Whole frames (scene + resolve) at several elapsed times on every kernel
+// set, so that their ratios are read from one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "bench/bench_paths.h"
-#include "effect/effect_frames.h"
-#include "effect/scene_path.h"
-#include "raster/frames.h"
-#include "raster/raster_path.h"
+#include "bench/bench_kernel_sets.h"
+#include "effect/effect_setup.h"
+#include "effect/kernel_sets.h"
+#include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
 
 namespace {
@@ -27,23 +26,12 @@ void PrepareOnce() {
   prepared = true;
 }
 
-// Each raster path runs as a whole design: the plain scene code with the
-// scalar reference and with the straightforward packed design (which has
-// no vector scene code), the vector scene code of the same instruction set
-// with the row paths.
-int ScenePathFor(int rasterPath) {
-  switch (rasterPath) {
-    case kRasterPathRows: return ScenePathAvailable(kScenePathSse2) ? kScenePathSse2 : kScenePathScalar;
-    case kRasterPathRowsAvx2: return kScenePathAvx2;
-    default: return kScenePathScalar;
-  }
-}
-
-void BM_Frame(benchmark::State& state, int path) {
+// Each kernel set runs as the whole design it is: its brush, batch and
+// resolve with its own scene code.
+void BM_Frame(benchmark::State& state, int set) {
   PrepareOnce();
-  if (!SelectRasterPath(path) || !SelectScenePath(ScenePathFor(path))) {
-    SelectBestRasterPath();
-    state.SkipWithError("path not available on this processor");
+  if (!SelectKernelSet(set)) {
+    state.SkipWithError("kernel set not available on this processor");
     return;
   }
   const auto ms = static_cast<uint32_t>(state.range(0));
@@ -53,16 +41,15 @@ void BM_Frame(benchmark::State& state, int path) {
     benchmark::DoNotOptimize(g_screenFrame->pixels[0]);
     benchmark::ClobberMemory();
   }
-  SelectBestRasterPath();
-  SelectBestScenePath();
+  SelectBestKernelSet();
 }
 
 }  // namespace
 
 void RegisterFrameBenchmarks() {
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    const std::string name = std::string("BM_Frame/") + RasterPathName(path);
-    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name.c_str(), BM_Frame, path);
+  for (int set = 0; set < kKernelSetCount; ++set) {
+    const std::string name = std::string("BM_Frame/") + KernelSetName(set);
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name.c_str(), BM_Frame, set);
     for (int ms : kFrameTimes) b->Arg(ms);
     RepeatWithMedianAndFastest(b->Unit(benchmark::kMicrosecond)->MinTime(0.2));
   }

@@ -1,4 +1,4 @@
-// The brush and the resolve alone on every raster path, and the resolve's
+// The brush and the resolve alone on every kernel set, and the resolve's
 // floor: a plain copy of the ScreenFrame's size plus a clear of the
 // AccumFrame's, measured in the same run.
 #include <benchmark/benchmark.h>
@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_paths.h"
+#include "bench/bench_kernel_sets.h"
+#include "effect/kernel_sets.h"
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
-#include "raster/frames.h"
-#include "raster/raster_dispatch.h"
-#include "raster/raster_path.h"
+#include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
 
 namespace {
@@ -54,13 +53,12 @@ const std::vector<Segment>& RaySegments() {
 
 // One iteration draws the whole set into a frame; clearing it for the next
 // iteration is not timed.
-void BM_Brush(benchmark::State& state, int path) {
-  if (!SelectRasterPath(path)) {
-    state.SkipWithError("path not available on this processor");
+void BM_Brush(benchmark::State& state, int set) {
+  if (!KernelSetAvailable(set)) {
+    state.SkipWithError("kernel set not available on this processor");
     return;
   }
-  const DrawLineFunction draw = g_drawLineImpl;
-  SelectBestRasterPath();
+  const DrawLineFunction draw = KernelsOf(set).brush;
   const std::vector<Segment>& segments = RaySegments();
   AccumFrame* const frame = CreateAccumFrame();
   AccumFrame* const previous = g_accumFrame;
@@ -79,13 +77,12 @@ void BM_Brush(benchmark::State& state, int path) {
 
 // The cost does not depend on the pixel values (there are no branches), so
 // after the first iteration the frame may stay cleared.
-void BM_Resolve(benchmark::State& state, int path) {
-  if (!SelectRasterPath(path)) {
-    state.SkipWithError("path not available on this processor");
+void BM_Resolve(benchmark::State& state, int set) {
+  if (!KernelSetAvailable(set)) {
+    state.SkipWithError("kernel set not available on this processor");
     return;
   }
-  const ResolveFrameFunction resolve = g_resolveFrameImpl;
-  SelectBestRasterPath();
+  const ResolveFrameFunction resolve = KernelsOf(set).resolve;
   AccumFrame* const accum = CreateAccumFrame();
   ScreenFrame* const screen = CreateScreenFrame();
   for (int i = 0; i < kFramePixels; ++i) accum->pixels[i] = static_cast<uint32_t>(i) * 2654435761u & 0x00FFFFFF;
@@ -118,13 +115,13 @@ void BM_ResolveBaseline(benchmark::State& state) {
 }  // namespace
 
 void RegisterRasterBenchmarks() {
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    const std::string name = std::string("BM_Brush/") + RasterPathName(path);
-    benchmark::RegisterBenchmark(name.c_str(), BM_Brush, path)->Unit(benchmark::kMicrosecond);
+  for (int set = 0; set < kKernelSetCount; ++set) {
+    const std::string name = std::string("BM_Brush/") + KernelSetName(set);
+    benchmark::RegisterBenchmark(name.c_str(), BM_Brush, set)->Unit(benchmark::kMicrosecond);
   }
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    const std::string name = std::string("BM_Resolve/") + RasterPathName(path);
-    RepeatWithMedianAndFastest(benchmark::RegisterBenchmark(name.c_str(), BM_Resolve, path)->Unit(benchmark::kMicrosecond));
+  for (int set = 0; set < kKernelSetCount; ++set) {
+    const std::string name = std::string("BM_Resolve/") + KernelSetName(set);
+    RepeatWithMedianAndFastest(benchmark::RegisterBenchmark(name.c_str(), BM_Resolve, set)->Unit(benchmark::kMicrosecond));
   }
   RepeatWithMedianAndFastest(
       benchmark::RegisterBenchmark("BM_ResolveBaseline/memcpy_memset", BM_ResolveBaseline)->Unit(benchmark::kMicrosecond));

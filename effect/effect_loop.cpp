@@ -1,11 +1,17 @@
 #include "effect/effect_loop.h"
 
-#include "effect/effect_frames.h"
+#include "effect/effect_setup.h"
+#include "raster/pixel_frames.h"
+#include "raster/resolve_frame.h"
+
+// Here the effect meets the host shell, and only here: the loop reads the
+// run flag g_running, the key table g_keys and the time base ElapsedMs,
+// presents through PresentFrame, sets g_displayMode and reports a failed
+// set-up through ReportStartupFailure. Everything else of the effect knows
+// nothing of the host.
 #include "host/host_state.h"
 #include "host/present_frame.h"
 #include "host/startup_failure.h"
-#include "raster/frames.h"
-#include "raster/resolve_frame.h"
 
 const char kLogoFileName[] = "lgo320.bmp";
 

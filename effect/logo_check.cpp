@@ -1,6 +1,6 @@
 #include "effect/logo_check.h"
 
-#include "effect/render_scene.h"
+#include "effect/logo_layout.h"
 
 const char* LogoImageProblem(const BitmapImage& image) {
   if (image.pixels == nullptr) return "no pixels were loaded";

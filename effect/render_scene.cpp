@@ -1,12 +1,11 @@
 #include "effect/render_scene.h"
 
 #include "effect/ray_set.h"
-#include "effect/scene_path.h"
 #include "effect/scene_rays.h"
 #include "effect/scene_stamp.h"
 #include "effect/trig.h"
-#include "raster/frames.h"
 #include "raster/line_batch.h"
+#include "raster/pixel_frames.h"
 
 // Every value the frame keeps is a single; sums and products are formed in
 // double and rounded to single only where marked, because the truncation to
@@ -14,10 +13,6 @@
 
 Point3 g_light = {0.0f, 0.0f, 0.0f};
 const uint8_t* g_logoPixels = nullptr;
-BeamEnd g_beamEnds[kRayCount];
-int g_beamCount = 0;
-PassSegment g_passSegments[kRayCount];
-int g_passCount = 0;
 
 namespace {
 

@@ -2,9 +2,15 @@
 
 #include <limits>
 
+#include "effect/logo_layout.h"
 #include "effect/ray_set.h"
-#include "effect/render_scene.h"
+#include "effect/scene_dispatch.h"
 #include "raster/line_batch.h"
+
+BeamEnd g_beamEnds[kRayCount];
+int g_beamCount = 0;
+PassSegment g_passSegments[kRayCount];
+int g_passCount = 0;
 
 // Here, beside the loop that calls it for every ray, so that it is inlined.
 void ProjectPoint(double x, float y, double z, float* screenX, float* screenY) {
@@ -101,9 +107,5 @@ int ClipPassesScalar(ClippedLine* lines) {
   return lineCount;
 }
 
-#if !defined(LIGHTSOURCE_AVX2_BUILT)
-// No AVX2 code in this build: the twins are the scalar ones, reported as not
-// available.
-int TraceRaysAvx2(const SceneRays& frame) { return TraceRaysScalar(frame); }
-int ClipPassesAvx2(ClippedLine* lines) { return ClipPassesScalar(lines); }
-#endif
+int TraceRays(const SceneRays& frame) { return g_traceRaysImpl(frame); }
+int ClipPasses(ClippedLine* lines) { return g_clipPassesImpl(lines); }

@@ -8,9 +8,36 @@
 
 struct ClippedLine;
 
+// Where each ray's beam from the light ends on the screen: at the logo plane
+// when the ray is cut there, else at the ray's full length.
+struct BeamEnd {
+  uint32_t colour;
+  float x;
+  float y;
+};
+
+// A ray that crossed the plane through a hole of the logo: from its crossing
+// point on the screen to its far end.
+struct PassSegment {
+  uint32_t colour;
+  float farX;
+  float farY;
+  float crossX;
+  float crossY;
+};
+
+// The lists of the last traced frame, in ray order, written only by the
+// TraceRays* twins below.
+extern BeamEnd g_beamEnds[];          // 1,500 entries
+extern int g_beamCount;
+extern PassSegment g_passSegments[];  // 1,500 entries
+extern int g_passCount;
+
 // Rz * Rx * Ry: a direction turns about y by angleY, then about x by
-// angleX, then about the viewing axis by angleZ. The entries mix single and
-// double exactly as the ray set's rotation has always been computed.
+// angleX, then about the viewing axis by angleZ. Seven entries are singles
+// and r20 and r22 doubles: the rotated vectors, and with them the truncated
+// pixels, depend on which entries are rounded to single, so the twins must
+// all use these types.
 struct Rotation {
   float r00, r01, r02;
   float r10, r11, r12;
@@ -23,6 +50,10 @@ struct Rotation {
 constexpr double kEyeDistance = 1000.0;
 constexpr double kScreenCentreX = 160.0;
 constexpr double kScreenCentreY = 120.0;
+
+// Screen position of the scene point (x, y, z), eye at z = -1000: the scale
+// 1000 / (z + 1000) in double for x, rounded to single for y.
+void ProjectPoint(double x, float y, double z, float* screenX, float* screenY);
 
 // A crossing point (x, y) on the logo plane lies over logo pixel
 // (trunc(x) + 161, trunc(y) + 121).
@@ -62,7 +93,9 @@ inline int32_t TruncCoord(double v) {
 // accepted lines to beamLines[0 .. result - 1]; returns their number (0
 // without beamLines). The twins may order those lines differently (a batch
 // draws the same frame in any order); the lists are in ray order in both.
+// TraceRays runs the selected kernel set's twin (kernel_sets.h).
 using TraceRaysFunction = int (*)(const SceneRays& frame);
+int TraceRays(const SceneRays& frame);
 int TraceRaysScalar(const SceneRays& frame);
 int TraceRaysSse2(const SceneRays& frame);  // x86 only (SSE2 is part of x86-64)
 int TraceRaysAvx2(const SceneRays& frame);  // only where CpuSupportsAvx2()
@@ -72,6 +105,7 @@ int TraceRaysAvx2(const SceneRays& frame);  // only where CpuSupportsAvx2()
 // lines[0 .. result - 1] (lines has room for kRayCount). The twins may order
 // them differently.
 using ClipPassesFunction = int (*)(ClippedLine* lines);
+int ClipPasses(ClippedLine* lines);
 int ClipPassesScalar(ClippedLine* lines);
 int ClipPassesSse2(ClippedLine* lines);
 int ClipPassesAvx2(ClippedLine* lines);

@@ -1,17 +1,9 @@
 // The ray loop four rays at a time, one ray per lane of a four-lane double
 // type, and the clipping of the pass segments four at a time. Written once,
 // included by the AVX2 file (one 256-bit register per value) and the SSE2
-// file (two 128-bit halves), each of which supplies the lane operations as
-// a struct L:
-//   L::V                           four doubles
-//   Set(d), Add, Sub, Mul, Div, And, Or, Xor
-//   Greater(a, b), Less(a, b)      all-ones lanes where true (ordered: NaN false)
-//   Ordered(a)                     all-ones lanes where a is not NaN
-//   Blend(a, b, mask)              b where mask, else a
-//   Widen(__m128)  / Narrow(V)     single to double / double to single (round to nearest)
-//   Truncate(V) -> __m128i         toward zero, to 32-bit integers
-//   FromInts(__m128i)              32-bit integers to double
-//   NarrowMask(V) -> __m128i       the lane masks on 32-bit lanes
+// file (two 128-bit halves), each of which passes its lane operations as L
+// (raster/double_lanes_avx2.h, raster/double_lanes_sse2.h, which lists
+// them) and its four-lane clipper (raster/clip_line.h).
 //
 // Every lane performs the scalar twin's IEEE operations in the same order on
 // the same types: the sums keep their (y + z) + x grouping, each rounding to
@@ -28,8 +20,8 @@
 
 #include <cstdint>
 
+#include "effect/logo_layout.h"
 #include "effect/ray_set.h"
-#include "effect/render_scene.h"
 #include "effect/scene_rays.h"
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
@@ -89,78 +81,13 @@ inline __m128i WithinRange(__m128i v, int32_t lowest, int32_t highest) {
   return _mm_andnot_si128(_mm_or_si128(below, above), _mm_set1_epi32(-1));
 }
 
-// What ClipLineForBatch makes of four lines that start inside a clip
-// window of valid brush positions and end within +-20,000: ClipLine moves
-// the outside end onto the vertical edge it lies beyond, if any, then onto
-// the horizontal edge it still lies beyond, if any; each move adds to the
-// other coordinate (q - p) * (e - pa) / (qa - pa), the product first, the
-// quotient truncated toward zero; then the line is accepted. The products
-// stay below 20,316 * 20,238 < 2^31, so ClipLine's 32-bit arithmetic never
-// wraps, and in double they are exact. A quotient is at most 20,316 in
-// size and, unless it is a whole number, at least 1 / 20,316 from one,
-// far more than the rounding of the division can move it: truncated, it
-// is the integer quotient. A line already inside is left as it is, so a
-// line may be taken twice.
-template <typename L>
-void ClipOutsideEnds4(ClippedLine* lines, const ClipRect& w) {
-  using V = typename L::V;
-  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&lines[0]));  // x1 y1 x2 y2
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&lines[1]));
-  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&lines[2]));
-  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&lines[3]));
-  const __m128i starts01 = _mm_unpacklo_epi32(a, b);  // x1a x1b y1a y1b
-  const __m128i starts23 = _mm_unpacklo_epi32(c, d);
-  const V x1 = L::FromInts(_mm_unpacklo_epi64(starts01, starts23));
-  const V y1 = L::FromInts(_mm_unpackhi_epi64(starts01, starts23));
-  const __m128i ends01 = _mm_unpackhi_epi32(a, b);  // x2a x2b y2a y2b
-  const __m128i ends23 = _mm_unpackhi_epi32(c, d);
-  V x2 = L::FromInts(_mm_unpacklo_epi64(ends01, ends23));
-  V y2 = L::FromInts(_mm_unpackhi_epi64(ends01, ends23));
-  // Lanes that do not move may divide by 0; their quotient is not used.
-  auto quotient = [](V num, V den) { return L::FromInts(L::Truncate(L::Div(num, den))); };
-
-  // The end moves onto the edge of axis a it lies beyond, if any, and the
-  // step goes to its other coordinate b: first across x, then across y.
-  auto moveOntoEdge = [&](V& a2, V& b2, V a1, V b1, int32_t lowest, int32_t highest) {
-    const V below = L::Less(a2, L::Set(lowest));
-    const V above = L::Greater(a2, L::Set(highest));
-    const V edge = L::Blend(L::Set(lowest), L::Set(highest), above);
-    const V step = quotient(L::Mul(L::Sub(b1, b2), L::Sub(edge, a2)), L::Sub(a1, a2));
-    const V moves = L::Or(below, above);
-    b2 = L::Blend(b2, L::Add(b2, step), moves);
-    a2 = L::Blend(a2, edge, moves);
-  };
-  moveOntoEdge(x2, y2, x1, y1, w.xmin, w.xmax);
-  moveOntoEdge(y2, x2, y1, x1, w.ymin, w.ymax);
-
-  const __m128i xs = L::Truncate(x2);
-  const __m128i ys = L::Truncate(y2);
-  const __m128 clipped01 = _mm_castsi128_ps(_mm_unpacklo_epi32(xs, ys));  // x2a y2a x2b y2b
-  const __m128 clipped23 = _mm_castsi128_ps(_mm_unpackhi_epi32(xs, ys));
-  _mm_storel_pi(reinterpret_cast<__m64*>(&lines[0].x2), clipped01);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(&lines[1].x2), clipped01);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&lines[2].x2), clipped23);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(&lines[3].x2), clipped23);
-}
-
-// lines[0 .. count - 1] lie at the end of a list of kRayCount lines: four
-// at a time, the last four overlapping the group before, or lines before
-// the part, which are inside or unused.
-template <typename L>
-void ClipOutsideEnds(ClippedLine* lines, int count, const ClipRect& w) {
-  ClippedLine* const end = lines + count;
-  for (ClippedLine* group = lines; group < end; group += 4) {
-    ClipOutsideEnds4<L>(group + 4 <= end ? group : end - 4, w);
-  }
-}
-
-// The rays are taken in blocks of 64, in three passes over each block: the
-// rotation and the two divisions; the plane test, the projections and the
-// beam list; then the clipped lines, the logo and the pass list. Each pass
-// is short enough for the processor to overlap the work of many groups of
-// four rays, where one pass doing everything would wait on each group's
-// long chain of dependent steps. A block's values between the passes stay
-// in the first-level cache.
+// The rays are taken in blocks of 64, in three passes over each block:
+// RotateRays (the rotation and the two divisions), ProjectRays (the plane
+// test, the projections and the beam list), then ListRays (the clipped
+// lines, the logo and the pass list). Each pass is short enough for the
+// processor to overlap the work of many groups of four rays, where one pass
+// doing everything would wait on each group's long chain of dependent
+// steps. A block's values between the passes stay in the first-level cache.
 constexpr int kBlockRays = 64;
 static_assert(kBlockRays % 4 == 0);
 
@@ -175,22 +102,51 @@ struct RayGroup {
   __m128i lookAt;     // the logo byte under a tested crossing, 0 where none is tested
 };
 
+// Pass 1: rays first .. end - 1 rotated, into groups[0 ..].
 template <typename L>
-int TraceRaysVector(const SceneRays& frame) {
+inline void RotateRays(const SceneRays& frame, int first, int end, RayGroup<L>* groups) {
   using V = typename L::V;
-  static RayGroup<L> groups[kBlockRays / 4];
-
-  const Rotation m = frame.m;  // a copy: the lists written below cannot alias it
+  const Rotation& m = frame.m;
   const V r00 = L::Set(m.r00), r01 = L::Set(m.r01), r02 = L::Set(m.r02);
   const V r10 = L::Set(m.r10), r11 = L::Set(m.r11), r12 = L::Set(m.r12);
   const V r20 = L::Set(m.r20), r21 = L::Set(m.r21), r22 = L::Set(m.r22);
+  const V lz = L::Set(frame.lightZ);
+  const V signBit = L::Set(-0.0);
+  const V eye = L::Set(kEyeDistance);
+  for (int i = first; i < end; i += 4) {
+    RayGroup<L>& g = groups[(i - first) / 4];
+    __m128 x, y, z;
+    LoadDirections(&g_rayDir[i], &x, &y, &z);
+    const V dx = L::Widen(x);
+    const V dy = L::Widen(y);
+    const V dz = L::Widen(z);
+    // Each sum: the y term plus the z term, then plus the x term.
+    const V rxd = L::Add(L::Add(L::Mul(r01, dy), L::Mul(r02, dz)), L::Mul(r00, dx));
+    const V ryd = L::Add(L::Add(L::Mul(r11, dy), L::Mul(r12, dz)), L::Mul(r10, dx));
+    const V rzd = L::Add(L::Add(L::Mul(r21, dy), L::Mul(r22, dz)), L::Mul(r20, dx));
+    // rx, ry and rz are singles: rounded, then widened again for use.
+    const V rx = L::Widen(L::Narrow(rxd));
+    const V ry = L::Widen(L::Narrow(ryd));
+    const V rz = L::Widen(L::Narrow(rzd));
+    g.rx = rx;
+    g.ry = ry;
+    g.q = L::Add(L::Add(L::Mul(rzd, rz), L::Mul(ry, ry)), L::Mul(rx, rx));
+    g.t = L::Xor(L::Div(lz, rz), signBit);
+    // No lane's depth is -0 (a sum with 1000 is -0 only when both are), so
+    // the division gives the +infinity the twin substitutes for depth 0.
+    g.k = L::Div(eye, L::Add(L::Add(lz, rz), eye));
+  }
+}
+
+// Pass 2: the plane test and the projections of rays first .. end - 1;
+// their beam ends written to g_beamEnds, the rest kept in groups.
+template <typename L>
+inline void ProjectRays(const SceneRays& frame, int first, int end, RayGroup<L>* groups) {
+  using V = typename L::V;
   const V lx = L::Set(frame.lightX);
   const V ly = L::Set(frame.lightY);
-  const V lz = L::Set(frame.lightZ);
   const V zero = L::Set(0.0);
-  const V signBit = L::Set(-0.0);
   const V maxPlaneFactor = L::Set(kMaxPlaneFactor);
-  const V eye = L::Set(kEyeDistance);
   const V centreX = L::Set(kScreenCentreX);
   const V centreY = L::Set(kScreenCentreY);
   // trunc(v) + 161 lies in 0..319 exactly when -162 < v < 159, and
@@ -200,163 +156,176 @@ int TraceRaysVector(const SceneRays& frame) {
   const V columnHigh = L::Set(kLogoRowLength - kLogoColumnOffset);
   const V rowLow = L::Set(kLogoFirstTestedRow - kLogoRowOffset - 1);
   const V rowHigh = L::Set(kLogoLastTestedRow + 1 - kLogoRowOffset);
-  const uint8_t* logo = frame.logo;
+  for (int i = first; i < end; i += 4) {
+    RayGroup<L>& g = groups[(i - first) / 4];
+    const V rx = g.rx, ry = g.ry, q = g.q, t = g.t, k = g.k;
+    // The plane test. Where rz is 0, t is infinite or NaN and fails the
+    // range test, so the twin's rz != 0 test needs no lane of its own.
+    const V planeT = L::Widen(L::Narrow(t));
+    const V inRange = L::And(L::Greater(t, zero), L::Less(t, maxPlaneFactor));
+    const V crosses = L::And(L::Less(L::Mul(L::Mul(t, planeT), q), q), L::Greater(planeT, zero));
+    const V cut = L::And(inRange, crosses);
+
+    // The far point (the end of an uncut beam, the far end of a pass) on
+    // the screen.
+    const V farX = L::Add(lx, rx);
+    const V farY = L::Widen(L::Narrow(L::Add(ly, ry)));
+    const V kSingle = L::Widen(L::Narrow(k));
+    const V farScreenX = L::Add(L::Mul(farX, k), centreX);
+    const V farScreenY = L::Add(L::Mul(kSingle, farY), centreY);
+
+    // The crossing point of a cut ray lies on the plane z = 0, where the
+    // scale is 1000 / (0 + 1000) = 1 exactly in double and in single, and
+    // multiplying by 1 changes no value: its projection needs no division.
+    const V crossX = L::Add(lx, L::Mul(planeT, rx));
+    const V crossY = L::Widen(L::Narrow(L::Add(ly, L::Mul(planeT, ry))));
+    const V crossScreenX = L::Add(crossX, centreX);
+    const V crossScreenY = L::Add(crossY, centreY);
+
+    const __m128 beamX = L::Narrow(L::Blend(farScreenX, crossScreenX, cut));
+    const __m128 beamY = L::Narrow(L::Blend(farScreenY, crossScreenY, cut));
+    const __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&g_rayColour[i]));
+    StoreBeams(&g_beamEnds[i], colour, beamX, beamY);
+    g.beamX = beamX;
+    g.beamY = beamY;
+    g.farX = L::Narrow(farScreenX);
+    g.farY = L::Narrow(farScreenY);
+
+    // The logo is looked up only for cut rays whose crossing lies in the
+    // tested band. TruncCoord takes NaN for 0: a NaN crossing is looked
+    // up at column 161 or row 121. Within the band the truncations need
+    // no clamp.
+    const V lookX = L::And(crossX, L::Ordered(crossX));
+    const V lookY = L::And(crossY, L::Ordered(crossY));
+    const V band = L::And(L::And(L::Greater(lookX, columnLow), L::Less(lookX, columnHigh)),
+                          L::And(L::Greater(lookY, rowLow), L::Less(lookY, rowHigh)));
+    const __m128i tested = L::NarrowMask(L::And(cut, band));
+    const __m128i column = _mm_add_epi32(L::Truncate(lookX), _mm_set1_epi32(kLogoColumnOffset));
+    const __m128i row = _mm_add_epi32(L::Truncate(lookY), _mm_set1_epi32(kLogoRowOffset));
+    const __m128i at = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(row, 8), _mm_slli_epi32(row, 6)), column);
+    // A tested position is at least row 96's first: 0 marks untested.
+    g.lookAt = _mm_and_si128(at, tested);
+  }
+}
+
+// Where ListRays writes: the beam lines (null: none), accepted as they are
+// from the front, to be clipped from the back, and the pass list.
+struct RayLists {
+  ClippedLine* lines;
+  ClippedLine* front;
+  ClippedLine* back;
+  PassSegment* nextPass;
+  ClipRect w;           // the clip window, read once per frame
+  int directLanes;      // 0xF where beams with inside ends are lines as they are, else 0
+  __m128i lightPoint;   // the light's column and row, twice
+};
+
+// Pass 3: the beam lines, the logo lookups and the pass segments of rays
+// first .. end - 1.
+template <typename L>
+inline void ListRays(const uint8_t* logo, int first, int end, const RayGroup<L>* groups, RayLists& out) {
+  // Locals, so that the stores into the lists cannot be taken to change them.
+  const ClipRect w = out.w;
+  const int directLanes = out.directLanes;
+  const __m128i lightPoint = out.lightPoint;
+  ClippedLine* front = out.front;
+  ClippedLine* back = out.back;
+  PassSegment* nextPass = out.nextPass;
+  for (int i = first; i < end; i += 4) {
+    const RayGroup<L>& g = groups[(i - first) / 4];
+    if (out.lines != nullptr) {
+      const __m128i endX = TruncCoords(g.beamX);
+      const __m128i endY = TruncCoords(g.beamY);
+      const __m128i inside = _mm_and_si128(WithinRange(endX, w.xmin, w.xmax), WithinRange(endY, w.ymin, w.ymax));
+      const int directEnds = _mm_movemask_ps(_mm_castsi128_ps(inside)) & directLanes;
+      const __m128i ends01 = _mm_unpacklo_epi32(endX, endY);  // x0 y0 x1 y1
+      const __m128i ends23 = _mm_unpackhi_epi32(endX, endY);  // x2 y2 x3 y3
+      const __m128i points[4] = {_mm_unpacklo_epi64(lightPoint, ends01), _mm_unpackhi_epi64(lightPoint, ends01),
+                                 _mm_unpacklo_epi64(lightPoint, ends23), _mm_unpackhi_epi64(lightPoint, ends23)};
+      // Each line is written at both free slots and counted at one. The
+      // slots never cross: front and back hold exactly the lines so far,
+      // so only the last line can find them equal, and both copies are
+      // alike.
+      for (int lane = 0; lane < 4; ++lane) {
+        const int isDirect = (directEnds >> lane) & 1;
+        const uint32_t c = g_rayColour[i + lane];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(front), points[lane]);
+        front->colour = c;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(back), points[lane]);
+        back->colour = c;
+        front += isDirect;
+        back -= isDirect ^ 1;
+      }
+    }
+
+    if (logo == nullptr) continue;
+    // Untested lanes read byte 0 (within the logo too) and are masked off.
+    alignas(16) int32_t lookAt[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lookAt), g.lookAt);
+    const uint32_t bytes = uint32_t{logo[lookAt[0]]} | uint32_t{logo[lookAt[1]]} << 8 |
+                           uint32_t{logo[lookAt[2]]} << 16 | uint32_t{logo[lookAt[3]]} << 24;
+    const __m128i zeroBytes = _mm_setzero_si128();
+    const int holes = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zeroBytes)) & 0xF;
+    const int tested = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(g.lookAt, zeroBytes))) ^ 0xF;
+    const int passes = holes & tested;
+
+    // Pass segments in ray order: every lane's record is written at the
+    // next free slot (at most the ray's own index), only passes are
+    // counted.
+    __m128 farX = g.farX, farY = g.farY, crossX = g.beamX, crossY = g.beamY;
+    _MM_TRANSPOSE4_PS(farX, farY, crossX, crossY);
+    const __m128 records[4] = {farX, farY, crossX, crossY};  // one lane's farX farY crossX crossY each
+    for (int lane = 0; lane < 4; ++lane) {
+      nextPass->colour = g_rayColour[i + lane];
+      _mm_storeu_ps(&nextPass->farX, records[lane]);
+      nextPass += (passes >> lane) & 1;
+    }
+  }
+  out.front = front;
+  out.back = back;
+  out.nextPass = nextPass;
+}
+
+// ClipOutsideEndsSse2 or ClipOutsideEndsAvx2 (raster/clip_line.h).
+using ClipOutsideEndsFunction = void (*)(ClippedLine* lines, int count);
+
+template <typename L>
+int TraceRaysVector(const SceneRays& frame, ClipOutsideEndsFunction clipOutsideEnds) {
+  static RayGroup<L> groups[kBlockRays / 4];
 
   // With the light inside a clip window of valid brush positions, a beam
   // whose end is inside too is one ClipLineForBatch accepts as it is, and
-  // one whose end is outside is clipped by ClipOutsideEnds. Such direct
+  // one whose end is outside is clipped by clipOutsideEnds. Such direct
   // lines fill the list from the front, the ones to clip from the back; in
   // any other window ClipLineForBatch takes all of them.
-  const ClipRect w = g_clipRect;
-  ClippedLine* lines = frame.beamLines;
-  const bool lightInside = frame.lightColumn >= w.xmin && frame.lightColumn <= w.xmax &&
-                           frame.lightRow >= w.ymin && frame.lightRow <= w.ymax;
+  RayLists out;
+  out.w = g_clipRect;
+  const ClipRect& w = out.w;
+  ClippedLine* const lines = frame.beamLines;
   const bool direct =
-      lines != nullptr && lightInside && IsBrushPosition(w.xmin, w.ymin) && IsBrushPosition(w.xmax, w.ymax);
-  const int directLanes = direct ? 0xF : 0;
-  const __m128i lightPoint = _mm_setr_epi32(frame.lightColumn, frame.lightRow, frame.lightColumn, frame.lightRow);
-  ClippedLine* front = lines;
-  ClippedLine* back = lines + (kRayCount - 1);
-  PassSegment* nextPass = g_passSegments;
+      lines != nullptr && InsideClipRect(frame.lightColumn, frame.lightRow, w) && ClipRectHoldsBrush(w);
+  out.lines = lines;
+  out.directLanes = direct ? 0xF : 0;
+  out.lightPoint = _mm_setr_epi32(frame.lightColumn, frame.lightRow, frame.lightColumn, frame.lightRow);
+  out.front = lines;
+  out.back = lines + (kRayCount - 1);
+  out.nextPass = g_passSegments;
 
   for (int block = 0; block < kRayCount; block += kBlockRays) {
     const int blockEnd = block + kBlockRays < kRayCount ? block + kBlockRays : kRayCount;
-
-    for (int i = block; i < blockEnd; i += 4) {
-      RayGroup<L>& g = groups[(i - block) / 4];
-      __m128 x, y, z;
-      LoadDirections(&g_rayDir[i], &x, &y, &z);
-      const V dx = L::Widen(x);
-      const V dy = L::Widen(y);
-      const V dz = L::Widen(z);
-      // Each sum: the y term plus the z term, then plus the x term.
-      const V rxd = L::Add(L::Add(L::Mul(r01, dy), L::Mul(r02, dz)), L::Mul(r00, dx));
-      const V ryd = L::Add(L::Add(L::Mul(r11, dy), L::Mul(r12, dz)), L::Mul(r10, dx));
-      const V rzd = L::Add(L::Add(L::Mul(r21, dy), L::Mul(r22, dz)), L::Mul(r20, dx));
-      // rx, ry and rz are singles: rounded, then widened again for use.
-      const V rx = L::Widen(L::Narrow(rxd));
-      const V ry = L::Widen(L::Narrow(ryd));
-      const V rz = L::Widen(L::Narrow(rzd));
-      g.rx = rx;
-      g.ry = ry;
-      g.q = L::Add(L::Add(L::Mul(rzd, rz), L::Mul(ry, ry)), L::Mul(rx, rx));
-      g.t = L::Xor(L::Div(lz, rz), signBit);
-      // No lane's depth is -0 (a sum with 1000 is -0 only when both are), so
-      // the division gives the +infinity the twin substitutes for depth 0.
-      g.k = L::Div(eye, L::Add(L::Add(lz, rz), eye));
-    }
-
-    for (int i = block; i < blockEnd; i += 4) {
-      RayGroup<L>& g = groups[(i - block) / 4];
-      const V rx = g.rx, ry = g.ry, q = g.q, t = g.t, k = g.k;
-      // The plane test. Where rz is 0, t is infinite or NaN and fails the
-      // range test, so the twin's rz != 0 test needs no lane of its own.
-      const V planeT = L::Widen(L::Narrow(t));
-      const V inRange = L::And(L::Greater(t, zero), L::Less(t, maxPlaneFactor));
-      const V crosses = L::And(L::Less(L::Mul(L::Mul(t, planeT), q), q), L::Greater(planeT, zero));
-      const V cut = L::And(inRange, crosses);
-
-      // The far point (the end of an uncut beam, the far end of a pass) on
-      // the screen.
-      const V farX = L::Add(lx, rx);
-      const V farY = L::Widen(L::Narrow(L::Add(ly, ry)));
-      const V kSingle = L::Widen(L::Narrow(k));
-      const V farScreenX = L::Add(L::Mul(farX, k), centreX);
-      const V farScreenY = L::Add(L::Mul(kSingle, farY), centreY);
-
-      // The crossing point of a cut ray lies on the plane z = 0, where the
-      // scale is 1000 / (0 + 1000) = 1 exactly in double and in single, and
-      // multiplying by 1 changes no value: its projection needs no division.
-      const V crossX = L::Add(lx, L::Mul(planeT, rx));
-      const V crossY = L::Widen(L::Narrow(L::Add(ly, L::Mul(planeT, ry))));
-      const V crossScreenX = L::Add(crossX, centreX);
-      const V crossScreenY = L::Add(crossY, centreY);
-
-      const __m128 beamX = L::Narrow(L::Blend(farScreenX, crossScreenX, cut));
-      const __m128 beamY = L::Narrow(L::Blend(farScreenY, crossScreenY, cut));
-      const __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&g_rayColour[i]));
-      StoreBeams(&g_beamEnds[i], colour, beamX, beamY);
-      g.beamX = beamX;
-      g.beamY = beamY;
-      g.farX = L::Narrow(farScreenX);
-      g.farY = L::Narrow(farScreenY);
-
-      // The logo is looked up only for cut rays whose crossing lies in the
-      // tested band. TruncCoord takes NaN for 0: a NaN crossing is looked
-      // up at column 161 or row 121. Within the band the truncations need
-      // no clamp.
-      const V lookX = L::And(crossX, L::Ordered(crossX));
-      const V lookY = L::And(crossY, L::Ordered(crossY));
-      const V band = L::And(L::And(L::Greater(lookX, columnLow), L::Less(lookX, columnHigh)),
-                            L::And(L::Greater(lookY, rowLow), L::Less(lookY, rowHigh)));
-      const __m128i tested = L::NarrowMask(L::And(cut, band));
-      const __m128i column = _mm_add_epi32(L::Truncate(lookX), _mm_set1_epi32(kLogoColumnOffset));
-      const __m128i row = _mm_add_epi32(L::Truncate(lookY), _mm_set1_epi32(kLogoRowOffset));
-      const __m128i at = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(row, 8), _mm_slli_epi32(row, 6)), column);
-      // A tested position is at least row 96's first: 0 marks untested.
-      g.lookAt = _mm_and_si128(at, tested);
-    }
-
-    for (int i = block; i < blockEnd; i += 4) {
-      const RayGroup<L>& g = groups[(i - block) / 4];
-      if (lines != nullptr) {
-        const __m128i endX = TruncCoords(g.beamX);
-        const __m128i endY = TruncCoords(g.beamY);
-        const __m128i inside = _mm_and_si128(WithinRange(endX, w.xmin, w.xmax), WithinRange(endY, w.ymin, w.ymax));
-        const int directEnds = _mm_movemask_ps(_mm_castsi128_ps(inside)) & directLanes;
-        const __m128i ends01 = _mm_unpacklo_epi32(endX, endY);  // x0 y0 x1 y1
-        const __m128i ends23 = _mm_unpackhi_epi32(endX, endY);  // x2 y2 x3 y3
-        const __m128i points[4] = {_mm_unpacklo_epi64(lightPoint, ends01), _mm_unpackhi_epi64(lightPoint, ends01),
-                                   _mm_unpacklo_epi64(lightPoint, ends23), _mm_unpackhi_epi64(lightPoint, ends23)};
-        // Each line is written at both free slots and counted at one. The
-        // slots never cross: front and back hold exactly the lines so far,
-        // so only the last line can find them equal, and both copies are
-        // alike.
-        for (int lane = 0; lane < 4; ++lane) {
-          const int isDirect = (directEnds >> lane) & 1;
-          const uint32_t c = g_rayColour[i + lane];
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(front), points[lane]);
-          front->colour = c;
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(back), points[lane]);
-          back->colour = c;
-          front += isDirect;
-          back -= isDirect ^ 1;
-        }
-      }
-
-      if (logo == nullptr) continue;
-      // Untested lanes read byte 0 (within the logo too) and are masked off.
-      alignas(16) int32_t lookAt[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(lookAt), g.lookAt);
-      const uint32_t bytes = uint32_t{logo[lookAt[0]]} | uint32_t{logo[lookAt[1]]} << 8 |
-                             uint32_t{logo[lookAt[2]]} << 16 | uint32_t{logo[lookAt[3]]} << 24;
-      const __m128i zeroBytes = _mm_setzero_si128();
-      const int holes = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zeroBytes)) & 0xF;
-      const int tested = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(g.lookAt, zeroBytes))) ^ 0xF;
-      const int passes = holes & tested;
-
-      // Pass segments in ray order: every lane's record is written at the
-      // next free slot (at most the ray's own index), only passes are
-      // counted.
-      __m128 farX = g.farX, farY = g.farY, crossX = g.beamX, crossY = g.beamY;
-      _MM_TRANSPOSE4_PS(farX, farY, crossX, crossY);
-      const __m128 records[4] = {farX, farY, crossX, crossY};  // one lane's farX farY crossX crossY each
-      for (int lane = 0; lane < 4; ++lane) {
-        nextPass->colour = g_rayColour[i + lane];
-        _mm_storeu_ps(&nextPass->farX, records[lane]);
-        nextPass += (passes >> lane) & 1;
-      }
-    }
+    RotateRays<L>(frame, block, blockEnd, groups);
+    ProjectRays<L>(frame, block, blockEnd, groups);
+    ListRays<L>(frame.logo, block, blockEnd, groups, out);
   }
   g_beamCount = kRayCount;
-  g_passCount = static_cast<int>(nextPass - g_passSegments);
+  g_passCount = static_cast<int>(out.nextPass - g_passSegments);
 
   if (lines == nullptr) return 0;
-  ClippedLine* const clipFirst = back + 1;
+  ClippedLine* const clipFirst = out.back + 1;
   const int clipCount = static_cast<int>(lines + kRayCount - clipFirst);
   if (direct) {
     // The two parts meet: every beam is a line.
-    ClipOutsideEnds<L>(clipFirst, clipCount, w);
+    clipOutsideEnds(clipFirst, clipCount);
     return kRayCount;
   }
   int lineCount = 0;
@@ -372,14 +341,14 @@ int TraceRaysVector(const SceneRays& frame) {
 // twin's loop of ClipLineForBatch makes them (in another order). Segments
 // with both ends inside a clip window of valid brush positions are lines as
 // they are and fill the list from the front; those that start inside and
-// end outside fill it from the back and are clipped by ClipOutsideEnds;
+// end outside fill it from the back and are clipped by clipOutsideEnds;
 // any other is left to ClipLineForBatch.
 template <typename L>
-int ClipPassesVector(ClippedLine* lines) {
+int ClipPassesVector(ClippedLine* lines, ClipOutsideEndsFunction clipOutsideEnds) {
   static int others[kRayCount];
   const ClipRect w = g_clipRect;
   const int count = g_passCount;
-  const int fastLanes = IsBrushPosition(w.xmin, w.ymin) && IsBrushPosition(w.xmax, w.ymax) ? 0xF : 0;
+  const int fastLanes = ClipRectHoldsBrush(w) ? 0xF : 0;
   ClippedLine* front = lines;
   ClippedLine* back = lines + (kRayCount - 1);
   int* nextOther = others;
@@ -429,7 +398,7 @@ int ClipPassesVector(ClippedLine* lines) {
   }
   ClippedLine* const clipFirst = back + 1;
   const int clipCount = static_cast<int>(lines + kRayCount - clipFirst);
-  ClipOutsideEnds<L>(clipFirst, clipCount, w);
+  clipOutsideEnds(clipFirst, clipCount);
   int lineCount = static_cast<int>(front - lines);
   for (int n = 0; n < clipCount; ++n) lines[lineCount++] = clipFirst[n];  // forward: the copy only moves down
   for (const int* k = others; k < nextOther; ++k) {

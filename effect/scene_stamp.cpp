@@ -1,6 +1,7 @@
 #include "effect/scene_stamp.h"
 
-#include "raster/frames.h"
+#include "effect/scene_dispatch.h"
+#include "raster/pixel_frames.h"
 
 static_assert(kStampEnd <= kFramePixels && kLogoRowLength == kFrameWidth);
 
@@ -13,8 +14,4 @@ void StampLogoScalar(uint32_t* pixels, const uint8_t* logo) {
   }
 }
 
-#if !defined(LIGHTSOURCE_AVX2_BUILT)
-// No AVX2 code in this build: the twin is the scalar one, reported as not
-// available.
-void StampLogoAvx2(uint32_t* pixels, const uint8_t* logo) { StampLogoScalar(pixels, logo); }
-#endif
+void StampLogo(uint32_t* pixels, const uint8_t* logo) { g_stampLogoImpl(pixels, logo); }

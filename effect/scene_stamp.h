@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "effect/render_scene.h"
+#include "effect/logo_layout.h"
 
 // The stamped pixels, as positions in the frame and in the logo alike (the
 // logo's rows are as long as the frame's).
@@ -12,5 +12,8 @@ constexpr int kStampFirst = kLogoFirstTestedRow * kLogoRowLength;
 constexpr int kStampEnd = (kLogoLastStampedRow + 1) * kLogoRowLength;
 
 // pixels: the AccumFrame's; logo: rows of 320 bytes, at least 141 of them.
-void StampLogoScalar(uint32_t* pixels, const uint8_t* logo);
-void StampLogoAvx2(uint32_t* pixels, const uint8_t* logo);  // only where CpuSupportsAvx2()
+// StampLogo runs the selected kernel set's twin (kernel_sets.h).
+using StampLogoFunction = void (*)(uint32_t* pixels, const uint8_t* logo);
+void StampLogo(uint32_t* pixels, const uint8_t* logo);
+void StampLogoScalar(uint32_t* pixels, const uint8_t* logo);  // the reference
+void StampLogoAvx2(uint32_t* pixels, const uint8_t* logo);    // only where CpuSupportsAvx2()

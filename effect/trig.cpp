@@ -140,6 +140,15 @@ uint64_t ExtractBits(const uint32_t* words, int wordCount, int position, int cou
 }
 
 // Finite |x| >= kPieceLimit (any finite x would do).
+//
+// The effect itself never comes here: its largest angle, the z angle at the
+// last reading of the 32-bit clock, is about 842,150 radians, well below
+// kPieceLimit (about 3.3 million). It stays because Sine and Cosine are
+// functions of every double, not of the effect's angles only: without it a
+// larger argument would get a quotient n that overflows the pieces' exact
+// products and a wrong value, with nothing to say so; with it every finite
+// argument gets the correctly reduced one (the trig tests hold arguments up
+// to 1e300 to a long-double oracle).
 Reduced ReduceLarge(double x) {
   double ax = std::fabs(x);
   uint64_t bits = std::bit_cast<uint64_t>(ax);

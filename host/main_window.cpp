@@ -3,7 +3,7 @@
 #include "host/host_state.h"
 #include "host/startup_failure.h"
 #include "host/window_proc.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 const char kWindowTitle[] = "Zinnober Lightsource Logo";
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 BITMAPINFO* g_bitmapInfo = nullptr;
 

@@ -1,7 +1,7 @@
 // Showing a finished ScreenFrame in the main window.
 #pragma once
 
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 // Through g_hdc as g_displayMode asks: 1:1 at the client origin in mode 0
 // (cut by the client area), stretched over the client area in modes 1 and

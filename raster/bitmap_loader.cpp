@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/win32.h"
-#include "raster/little_endian.h"
+#include "resources/little_endian.h"
 
 namespace {
 

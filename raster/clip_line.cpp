@@ -1,8 +1,7 @@
 #include "raster/clip_line.h"
 
 #include "raster/draw_line.h"
-#include "raster/frames.h"
-#include "raster/line_batch.h"
+#include "raster/pixel_frames.h"
 
 ClipRect g_clipRect = {10, 629, 10, 469};
 
@@ -149,6 +148,20 @@ int ClipLine(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
   }
   // clang-format on
   return failed ? 0 : 1;
+}
+
+int ClipLineForBatch(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, ClippedLine* line) {
+  // Most segments lie wholly inside the window, where ClipLine changes
+  // nothing and accepts; that case is tested here without the call.
+  const bool inside = InsideClipRect(x1, y1, g_clipRect) && InsideClipRect(x2, y2, g_clipRect);
+  if (!inside && ClipLine(x1, y1, x2, y2) == 0) return 0;
+  // Every brush position lies between the two end points on each axis, so
+  // the brush stays inside the frame when both end points are valid brush
+  // positions. The effect's window (0, 0 to 316, 236) always passes; a wider
+  // one, such as the initial window, would let the brush write past the frame.
+  if (!IsBrushPosition(x1, y1) || !IsBrushPosition(x2, y2)) return 0;
+  *line = {x1, y1, x2, y2, colour};
+  return 1;
 }
 
 void DrawClippedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {

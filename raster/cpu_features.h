@@ -1,5 +1,5 @@
 // What the processor offers beyond the base instruction set the program is
-// built for. Asked once, when the raster path is chosen.
+// built for. Asked when a kernel set is chosen.
 #pragma once
 
 // 1 when the processor and the operating system support AVX2, else 0

@@ -3,17 +3,18 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
-// Draws into g_accumFrame through the implementation SelectRasterPath chose.
+// Draws into g_accumFrame through the selected kernel set's twin.
 // No bounds tests: every brush position must satisfy 0 <= px <= 316 and
 // 0 <= py <= 238.
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+using DrawLineFunction = void (*)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 
 // The twins behind DrawLine, same contract. The scalar one is the reference.
 void DrawLineScalar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 // One packed saturating add per brush row and position (SSE2 or NEON).
-void DrawLinePacked(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+void DrawLineStraight(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 // The line's sums per frame row, added once per row: four pixels a chunk
 // (SSE2 or NEON), or eight (AVX2; call only when CpuSupportsAvx2()).
 void DrawLineRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);

@@ -1,5 +1,5 @@
-// Compiled with AVX2 enabled; reached only through raster_path.cpp after the
-// processor has been checked for AVX2.
+// Compiled with AVX2 enabled; reached only through the kernel-set table
+// (effect/kernel_sets.cpp) after the processor has been checked for AVX2.
 #include "raster/draw_line.h"
 #include "raster/packed_target.h"
 
@@ -16,7 +16,7 @@ namespace {
 struct Avx2Brush;
 
 // Eight pixels a chunk.
-struct Avx2Lanes {
+struct Avx2PixelLanes {
   using Vec = __m256i;
   using Brush = Avx2Brush;
   static constexpr int32_t kLanes = 8;
@@ -171,12 +171,12 @@ void DirectionBucketsAvx2(const ClippedLine* lines, int count, uint16_t* bucketO
 }  // namespace
 
 void DrawLineRowsAvx2(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-  DrawLineByRows<Avx2Lanes>(x1, y1, x2, y2, colour);
+  DrawLineByRows<Avx2PixelLanes>(x1, y1, x2, y2, colour);
 }
 
 void DrawLineBatchRowsAvx2(const ClippedLine* lines, int count) {
   DrawByDirectionWith(lines, count, DirectionBucketsAvx2,
-                      [](const ClippedLine& l) { DrawLineByRows<Avx2Lanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
+                      [](const ClippedLine& l) { DrawLineByRows<Avx2PixelLanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
 }
 
 #endif

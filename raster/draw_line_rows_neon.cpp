@@ -9,8 +9,8 @@
 namespace {
 
 // Four pixels a chunk.
-struct NeonLanes {
-  using Brush = StripBrush<NeonLanes>;
+struct NeonPixelLanes {
+  using Brush = StripBrush<NeonPixelLanes>;
   using Vec = uint32x4_t;
   static constexpr int32_t kLanes = 4;
   static Vec Load(const uint32_t* p) { return vld1q_u32(p); }
@@ -50,7 +50,7 @@ struct NeonLanes {
 }  // namespace
 
 void DrawLineRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-  DrawLineByRows<NeonLanes>(x1, y1, x2, y2, colour);
+  DrawLineByRows<NeonPixelLanes>(x1, y1, x2, y2, colour);
 }
 
 #endif

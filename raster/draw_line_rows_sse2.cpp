@@ -9,8 +9,8 @@
 namespace {
 
 // Four pixels a chunk.
-struct Sse2Lanes {
-  using Brush = StripBrush<Sse2Lanes>;
+struct Sse2PixelLanes {
+  using Brush = StripBrush<Sse2PixelLanes>;
   using Vec = __m128i;
   static constexpr int32_t kLanes = 4;
   static Vec Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -55,7 +55,7 @@ struct Sse2Lanes {
 }  // namespace
 
 void DrawLineRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-  DrawLineByRows<Sse2Lanes>(x1, y1, x2, y2, colour);
+  DrawLineByRows<Sse2PixelLanes>(x1, y1, x2, y2, colour);
 }
 
 #endif

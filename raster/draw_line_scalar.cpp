@@ -1,7 +1,7 @@
 #include "raster/draw_line.h"
 
-#include "raster/frames.h"
 #include "raster/line_walk.h"
+#include "raster/pixel_frames.h"
 
 namespace {
 

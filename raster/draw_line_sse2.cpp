@@ -4,12 +4,12 @@
 #if defined(LIGHTSOURCE_PACKED_SSE2)
 #include <emmintrin.h>
 
-#include "raster/frames.h"
 #include "raster/line_walk.h"
+#include "raster/pixel_frames.h"
 
 // One brush row is 16 bytes, four pixels: one unsigned saturating byte add
 // per row. Rows need not be 16-byte aligned, hence the unaligned accesses.
-void DrawLinePacked(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
+void DrawLineStraight(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
   LineWalk walk = BeginLineWalk(x1, y1, x2, y2);
   if (walk.steps == 0) return;
   const uint32_t half = HalfColour(colour);

@@ -1,37 +1,28 @@
 // Lines of one drawing phase drawn as a batch. Every brush addend is
 // non-negative and saturating addition of non-negative bytes is associative
 // and commutative (each byte ends as min(255, start + everything added to
-// it)), so the lines of a batch may be drawn in any order: the fast paths
+// it)), so the lines of a batch may be drawn in any order: the fast kernels
 // choose one that keeps the frame's cache lines warm.
 #pragma once
 #include <cstdint>
 
-// A segment that ClipLineForBatch accepted: end points that are valid brush
-// positions, ready for DrawLine.
-struct ClippedLine {
-  int32_t x1, y1, x2, y2;
-  uint32_t colour;
-};
+#include "raster/clip_line.h"
 
 // The most lines a batch reorders; beyond that the rest are drawn in list
 // order (same result, only slower).
 constexpr int kLineBatchCapacity = 1536;
 
-// The clipping and checks of DrawClippedLine (which draws what this
-// accepts): 1 and *line filled when the segment is to be drawn, else 0
-// (*line untouched).
-int ClipLineForBatch(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, ClippedLine* line);
-
-// Draws lines[0 .. count - 1] into g_accumFrame through the implementation
-// SelectRasterPath chose. The frame ends exactly as drawing them one by one
-// with DrawLine, in list order, leaves it.
+// Draws lines[0 .. count - 1] into g_accumFrame through the selected kernel
+// set's twin. The frame ends exactly as drawing them one by one with
+// DrawLine, in list order, leaves it.
 void DrawLineBatch(const ClippedLine* lines, int count);
+using DrawLineBatchFunction = void (*)(const ClippedLine* lines, int count);
 
 // The twins behind DrawLineBatch, same contract. The scalar one (the
-// reference) and the packed one draw in list order with their DrawLine
-// twins; the row paths draw in the order of the lines' directions (the AVX2
+// reference) and the straight one draw in list order with their DrawLine
+// twins; the row twins draw in the order of the lines' directions (the AVX2
 // one only when CpuSupportsAvx2()).
 void DrawLineBatchScalar(const ClippedLine* lines, int count);
-void DrawLineBatchPacked(const ClippedLine* lines, int count);
+void DrawLineBatchStraight(const ClippedLine* lines, int count);
 void DrawLineBatchRows(const ClippedLine* lines, int count);
 void DrawLineBatchRowsAvx2(const ClippedLine* lines, int count);

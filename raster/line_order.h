@@ -1,4 +1,4 @@
-// The order in which the row paths draw a batch: by the lines' directions.
+// The order in which the row kernels draw a batch: by the lines' directions.
 // Only the order depends on it, never a pixel (see line_batch.h).
 //
 // Static and templated (one private copy per file), because files compiled

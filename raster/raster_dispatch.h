@@ -1,16 +1,12 @@
 // The pointers through which DrawLine, DrawLineBatch and ResolveFrame reach
-// the implementation chosen in raster_path.cpp. Constant-initialised there,
-// so they are valid before any code runs.
+// the kernels of the selected kernel set. Defined in effect/kernel_sets.cpp,
+// the one table of kernels, and constant-initialised there to its baseline
+// row, so they are valid before any code runs.
 #pragma once
-#include <cstdint>
 
-#include "raster/frames.h"
-
-struct ClippedLine;
-
-using DrawLineFunction = void (*)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
-using DrawLineBatchFunction = void (*)(const ClippedLine* lines, int count);
-using ResolveFrameFunction = void (*)(AccumFrame* accum, ScreenFrame* screen);
+#include "raster/draw_line.h"
+#include "raster/line_batch.h"
+#include "raster/resolve_frame.h"
 
 extern DrawLineFunction g_drawLineImpl;
 extern DrawLineBatchFunction g_drawLineBatchImpl;

@@ -1,5 +1,5 @@
-// Compiled with AVX2 enabled; reached only through raster_path.cpp after the
-// processor has been checked for AVX2.
+// Compiled with AVX2 enabled; reached only through the kernel-set table
+// (effect/kernel_sets.cpp) after the processor has been checked for AVX2.
 #include "raster/packed_target.h"
 #include "raster/resolve_frame.h"
 

@@ -3,10 +3,11 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
-// Through the implementation SelectRasterPath chose.
+// Through the selected kernel set's twin.
 void ResolveFrame(AccumFrame* accum, ScreenFrame* screen);
+using ResolveFrameFunction = void (*)(AccumFrame* accum, ScreenFrame* screen);
 
 // The twins behind ResolveFrame. The scalar one is the reference.
 void ResolveFrameScalar(AccumFrame* accum, ScreenFrame* screen);

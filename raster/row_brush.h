@@ -1,4 +1,4 @@
-// The row-sum brush shared by the SIMD paths that use it. Instead of adding
+// The row-sum brush shared by the SIMD kernels that use it. Instead of adding
 // the 4 x 2 brush at every position (each brush row then overlaps the one
 // stored just before it, so every load waits for that store), a line's
 // contributions to one frame row are summed in registers and added to the
@@ -33,8 +33,8 @@
 #include <cstdint>
 
 #include "raster/draw_line.h"
-#include "raster/frames.h"
 #include "raster/line_walk.h"
+#include "raster/pixel_frames.h"
 
 // One frame row of a line receives the positions of two consecutive brush
 // rows (the upper row of the brush at py and the lower one at py - 1). Those

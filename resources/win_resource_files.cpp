@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "raster/little_endian.h"
+#include "resources/little_endian.h"
 
 namespace {
 

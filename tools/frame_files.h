@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 // Each returns 1, or 0 with *error set to the reason (the file is then
 // removed, never left half written).

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "effect/effect_frames.h"
-#include "raster/frames.h"
+#include "effect/effect_setup.h"
+#include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
 #include "tools/frame_files.h"
 

@@ -21,7 +21,7 @@
 #include <iterator>
 #include <vector>
 
-#include "raster/little_endian.h"
+#include "resources/little_endian.h"
 
 namespace {
 

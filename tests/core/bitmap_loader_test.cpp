@@ -1,5 +1,5 @@
 #include "raster/bitmap_loader.h"
-#include "raster/little_endian.h"
+#include "resources/little_endian.h"
 
 #include <gtest/gtest.h>
 

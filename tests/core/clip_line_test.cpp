@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "raster/draw_line.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {
@@ -153,7 +153,7 @@ double DistanceFromLine(const int32_t s[4], int32_t px, int32_t py) {
 
 // Random segments within +-3000 against several windows. An accepted result
 // has both end points inside, and every moved end point on an edge and near
-// the original line; a segment that passes a unit inside the window is never
+// the unclipped line; a segment that passes a unit inside the window is never
 // rejected, and one that passes a unit outside is never accepted. Each move
 // truncates less than a unit off the line through the current end points.
 TEST_F(ClipLineTest, RandomSegmentsAgreeWithTheExactGeometry) {

@@ -8,18 +8,16 @@
 #include <ostream>
 #include <vector>
 
-#include "raster/frames.h"
-#include "raster/raster_path.h"
+#include "effect/kernel_sets.h"
+#include "raster/pixel_frames.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {
 
-using DrawLineFunction = void (*)(int32_t, int32_t, int32_t, int32_t, uint32_t);
-
 struct Brush {
   const char* name;
   DrawLineFunction draw;
-  int path;  // the RasterPath the twin belongs to: skipped where it cannot run
+  int set;  // the kernel set the twin belongs to: skipped where it cannot run
 };
 
 void PrintTo(const Brush& value, std::ostream* os) { *os << value.name; }
@@ -28,7 +26,7 @@ void PrintTo(const Brush& value, std::ostream* os) { *os << value.name; }
 class DrawLineTest : public ::testing::TestWithParam<Brush> {
  protected:
   void SetUp() override {
-    if (!RasterPathAvailable(GetParam().path)) GTEST_SKIP() << "not available on this processor";
+    if (!KernelSetAvailable(GetParam().set)) GTEST_SKIP() << "not available on this processor";
   }
   void Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
     GetParam().draw(x1, y1, x2, y2, colour);
@@ -36,11 +34,11 @@ class DrawLineTest : public ::testing::TestWithParam<Brush> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Brushes, DrawLineTest,
-                         ::testing::Values(Brush{"scalar", DrawLineScalar, kRasterPathScalar},
-                                           Brush{"packed", DrawLinePacked, kRasterPathPacked},
-                                           Brush{"rows", DrawLineRows, kRasterPathRows},
-                                           Brush{"avx2rows", DrawLineRowsAvx2, kRasterPathRowsAvx2},
-                                           Brush{"selected", DrawLine, kRasterPathScalar}),
+                         ::testing::Values(Brush{"scalar", DrawLineScalar, kKernelSetScalar},
+                                           Brush{"straight", KernelsOf(kKernelSetStraight).brush, kKernelSetStraight},
+                                           Brush{"rows", KernelsOf(kKernelSetRows).brush, kKernelSetRows},
+                                           Brush{"avx2rows", KernelsOf(kKernelSetAvx2Rows).brush, kKernelSetAvx2Rows},
+                                           Brush{"selected", DrawLine, kKernelSetScalar}),
                          [](const ::testing::TestParamInfo<Brush>& info) { return info.param.name; });
 
 // The expected frame: every byte summed without limit, then capped at 255.

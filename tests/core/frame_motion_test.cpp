@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "effect/render_scene.h"
+#include "effect/scene_rays.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Golden frames: hashes of whole frames at fixed times with the committed
-// logo. Any change to the picture, on any raster path, shows up here. When a
+// logo. Any change to the picture, on any kernel set, shows up here. When a
 // change to the picture is intended, regenerate with
 //   LIGHTSOURCE_PRINT_GOLDEN=1 build/tests/lightsource-core-tests --gtest_filter='GoldenFrames.*'
 #include <gtest/gtest.h>
@@ -9,10 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "effect/effect_frames.h"
-#include "raster/frames.h"
-#include "raster/raster_path.h"
+#include "effect/effect_setup.h"
+#include "effect/kernel_sets.h"
+#include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
+#include "tests/core/kernel_set_support.h"
 #include "tests/core/prepared_effect.h"
 
 namespace {
@@ -52,22 +53,22 @@ const GoldenFrame kGolden[] = {
 
 using GoldenFrames = PreparedEffectTest;
 
-TEST_F(GoldenFrames, EveryPathRendersTheGoldenFrames) {
+TEST_F(GoldenFrames, EveryKernelSetRendersTheGoldenFrames) {
   const bool print = std::getenv("LIGHTSOURCE_PRINT_GOLDEN") != nullptr;
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    if (!SelectRasterPath(path)) continue;
+  for (int set : AvailableKernelSets()) {
+    ASSERT_EQ(SelectKernelSet(set), 1);
     for (const GoldenFrame& golden : kGolden) {
       RenderEffectFrame(golden.ms, golden.ms);
       uint64_t accumHash = HashWords(g_accumFrame->pixels, kFramePixels);
       ResolveFrame(g_accumFrame, g_screenFrame);
       uint64_t screenHash = HashWords(g_screenFrame->pixels, kFramePixels);
-      if (print && path == kRasterPathScalar) {
+      if (print && set == kKernelSetScalar) {
         std::printf("    {%" PRIu32 "u, 0x%016" PRIX64 "ull, 0x%016" PRIX64 "ull},\n", golden.ms, accumHash,
                     screenHash);
         continue;
       }
-      EXPECT_EQ(accumHash, golden.accumHash) << RasterPathName(path) << " at " << golden.ms << " ms";
-      EXPECT_EQ(screenHash, golden.screenHash) << RasterPathName(path) << " at " << golden.ms << " ms";
+      EXPECT_EQ(accumHash, golden.accumHash) << KernelSetName(set) << " at " << golden.ms << " ms";
+      EXPECT_EQ(screenHash, golden.screenHash) << KernelSetName(set) << " at " << golden.ms << " ms";
     }
   }
 }

@@ -1,11 +1,11 @@
 // A test suite that renders whole frames of the effect with the committed
 // logo: everything is prepared once for the suite and released after it,
-// leaving the fastest raster path selected again.
+// leaving the fastest kernel set selected again.
 #pragma once
 #include <gtest/gtest.h>
 
-#include "effect/effect_frames.h"
-#include "raster/raster_path.h"
+#include "effect/effect_setup.h"
+#include "effect/kernel_sets.h"
 
 class PreparedEffectTest : public ::testing::Test {
  protected:
@@ -15,6 +15,6 @@ class PreparedEffectTest : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     ReleaseEffectFrames();
-    SelectBestRasterPath();
+    SelectBestKernelSet();
   }
 };

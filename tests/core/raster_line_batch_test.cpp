@@ -1,4 +1,4 @@
-// Batches of clipped lines on every raster path against the scalar twin,
+// Batches of clipped lines on every kernel set against the scalar twin,
 // byte for byte: fans from one point (as the beams leave the light), random
 // segments, short ones and ones along the right edge, colours up to 255 per
 // channel so that sums saturate, cleared and random starting frames, and
@@ -11,10 +11,11 @@
 #include <cstring>
 #include <vector>
 
+#include "effect/kernel_sets.h"
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
-#include "raster/frames.h"
-#include "raster/raster_path.h"
+#include "raster/pixel_frames.h"
+#include "tests/core/kernel_set_support.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {
@@ -22,17 +23,13 @@ namespace {
 class LineBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedPath_ = CurrentRasterPath();
     savedClip_ = g_clipRect;
     SetClipRect(0, 0, 316, 236);
   }
-  void TearDown() override {
-    SelectRasterPath(savedPath_);
-    g_clipRect = savedClip_;
-  }
+  void TearDown() override { g_clipRect = savedClip_; }
 
  private:
-  int savedPath_ = kRasterPathScalar;
+  ScopedKernelSet kernelSet_;
   ClipRect savedClip_ = {};
 };
 
@@ -80,7 +77,7 @@ std::vector<ClippedLine> MakeBatch(TestRandom& random, int kind, int count) {
   return lines;
 }
 
-TEST_F(LineBatchTest, EveryPathDrawsTheScalarFrame) {
+TEST_F(LineBatchTest, EveryKernelSetDrawsTheScalarFrame) {
   TestRandom random(0xBA7C4);
   AccumFramePtr start(CreateAccumFrame());
   AccumFramePtr reference(CreateAccumFrame());
@@ -110,16 +107,15 @@ TEST_F(LineBatchTest, EveryPathDrawsTheScalarFrame) {
       }
       ASSERT_EQ(std::memcmp(oneByOne.get(), reference.get(), sizeof(AccumFrame)), 0) << kind << " " << count;
 
-      for (int path = 0; path < kRasterPathCount; ++path) {
-        if (!RasterPathAvailable(path)) continue;
-        ASSERT_EQ(SelectRasterPath(path), 1);
+      for (int set : AvailableKernelSets()) {
+        ASSERT_EQ(SelectKernelSet(set), 1);
         std::memcpy(candidate.get(), start.get(), sizeof(AccumFrame));
         {
           ScopedAccumTarget target(candidate.get());
           DrawLineBatch(lines.data(), n);
         }
         ASSERT_EQ(std::memcmp(candidate.get(), reference.get(), sizeof(AccumFrame)), 0)
-            << RasterPathName(path) << ": kind " << kind << ", " << n << " lines";
+            << KernelSetName(set) << ": kind " << kind << ", " << n << " lines";
       }
     }
   }
@@ -132,7 +128,7 @@ TEST_F(LineBatchTest, ClippingForABatchIsDrawClippedLine) {
   TestRandom random(0xC1195);
   AccumFramePtr viaBatch(CreateAccumFrame());
   AccumFramePtr direct(CreateAccumFrame());
-  ASSERT_EQ(SelectRasterPath(kRasterPathScalar), 1);
+  ASSERT_EQ(SelectKernelSet(kKernelSetScalar), 1);
   const ClipRect windows[] = {{0, 316, 0, 236}, {10, 629, 10, 469}};
   for (const ClipRect& window : windows) {
     g_clipRect = window;
@@ -170,9 +166,8 @@ TEST_F(LineBatchTest, ClippingForABatchIsDrawClippedLine) {
 TEST_F(LineBatchTest, NothingToDrawDrawsNothing) {
   AccumFramePtr frame(CreateAccumFrame());
   const ClippedLine line = {10, 10, 200, 100, 0x00FFFFFF};
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    if (!RasterPathAvailable(path)) continue;
-    ASSERT_EQ(SelectRasterPath(path), 1);
+  for (int set : AvailableKernelSets()) {
+    ASSERT_EQ(SelectKernelSet(set), 1);
     {
       ScopedAccumTarget target(nullptr);
       DrawLineBatch(&line, 1);  // no frame: nothing happens
@@ -181,7 +176,7 @@ TEST_F(LineBatchTest, NothingToDrawDrawsNothing) {
     DrawLineBatch(&line, 0);
     DrawLineBatch(&line, -5);
     DrawLineBatch(nullptr, 0);
-    for (uint32_t pixel : frame->pixels) ASSERT_EQ(pixel, 0u) << RasterPathName(path);
+    for (uint32_t pixel : frame->pixels) ASSERT_EQ(pixel, 0u) << KernelSetName(set);
   }
 }
 

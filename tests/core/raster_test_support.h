@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 // SplitMix64: the same sequence on every platform and standard library.
 class TestRandom {

@@ -8,21 +8,39 @@
 
 namespace {
 
+// Draw number n (from 0) of the generator from its start state 1, found
+// without running the generator: n + 1 steps of the affine map
+// s -> 214013 s + 2531011 (mod 2^32) composed by repeated squaring.
+int DrawNumber(uint64_t n) {
+  uint32_t mul = 1, add = 0;                 // the steps so far: s -> mul s + add
+  uint32_t stepMul = 214013u, stepAdd = 2531011u;  // 2^k steps
+  for (uint64_t steps = n + 1; steps != 0; steps >>= 1) {
+    if (steps & 1) {
+      add = stepMul * add + stepAdd;
+      mul = stepMul * mul;
+    }
+    stepAdd = stepMul * stepAdd + stepAdd;
+    stepMul = stepMul * stepMul;
+  }
+  const uint32_t state = mul * 1u + add;
+  return static_cast<int>((state >> 16) & 0x7FFFu);
+}
+
 struct DraftedSet {
   std::vector<RayDraft> drafts;
   std::vector<int> draws;  // 8 per ray
 };
 
-// The drafts of the set as GenerateRays builds it from the start state.
+// The drafts of the set in the draw order the ray set is defined by: ray i
+// is drafted from draws 8i to 8i + 7, in that order.
 const DraftedSet& Drafted() {
   static const DraftedSet set = [] {
     DraftedSet s;
-    g_randomState = 1;
     for (int i = 0; i < kRayCount; ++i) {
       int draws[8];
-      for (int& d : draws) {
-        d = NextRandom();
-        s.draws.push_back(d);
+      for (int j = 0; j < 8; ++j) {
+        draws[j] = DrawNumber(8 * static_cast<uint64_t>(i) + j);
+        s.draws.push_back(draws[j]);
       }
       RayDraft draft;
       DraftRay(draws, &draft);
@@ -44,6 +62,12 @@ class RaySet : public ::testing::Test {
 TEST_F(RaySet, GeneratorStartsWithKnownDraws) {
   const int expected[10] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Drafted().draws[i], expected[i]) << i;
+  // The generator itself, from its start state, and far into its sequence.
+  const uint32_t saved = g_randomState;
+  g_randomState = 1;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(NextRandom(), expected[i]) << i;
+  for (int i = 10; i < 12000; ++i) ASSERT_EQ(NextRandom(), DrawNumber(i)) << i;
+  g_randomState = saved;
 }
 
 TEST_F(RaySet, Ray0StepByStep) {

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "effect/frame_motion.h"
+#include "effect/logo_layout.h"
 #include "effect/ray_set.h"
+#include "effect/scene_rays.h"
 #include "raster/clip_line.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
+#include "tests/core/scene_fixture.h"
 
 namespace {
 
@@ -24,31 +27,14 @@ uint32_t Pixel(int x, int y) { return g_accumFrame->pixels[y * kFrameWidth + x];
 // A frame to draw into, the ray set as the program builds it, the light at
 // (0, -10, 3) and a logo of exactly 142 rows (so any read past row 141 is an
 // overrun the sanitizers see). The effect's globals are put back afterwards.
-class Scene : public ::testing::Test {
+class Scene : public SceneFixture {
  protected:
   void SetUp() override {
-    savedFrame_ = g_accumFrame;
-    savedLogo_ = g_logoPixels;
-    savedLight_ = g_light;
-    savedClip_ = g_clipRect;
-    frame_ = CreateAccumFrame();
-    ASSERT_NE(frame_, nullptr);
-    g_accumFrame = frame_;
-    SetClipRect(0, 0, 316, 236);
-    g_randomState = 1;
-    GenerateRays();
+    SceneFixture::SetUp();
+    if (HasFatalFailure()) return;
     g_light = {0.0f, -10.0f, 3.0f};
     logo_.assign(kLogoMinRows * kLogoRowLength, 0);
     g_logoPixels = logo_.data();
-  }
-  void TearDown() override {
-    g_accumFrame = savedFrame_;
-    g_logoPixels = savedLogo_;
-    g_light = savedLight_;
-    g_clipRect = savedClip_;
-    ReleaseAccumFrame(frame_);
-    g_randomState = 1;
-    GenerateRays();
   }
   void FillLogo(uint8_t v) { std::memset(logo_.data(), v, logo_.size()); }
   void FillLogoRow(int row, uint8_t v) {
@@ -64,12 +50,7 @@ class Scene : public ::testing::Test {
     for (int r : rays) g_rayColour[r] = kept[i++];
   }
 
-  AccumFrame* frame_ = nullptr;
   std::vector<uint8_t> logo_;
-  AccumFrame* savedFrame_ = nullptr;
-  const uint8_t* savedLogo_ = nullptr;
-  Point3 savedLight_{};
-  ClipRect savedClip_{};
 };
 
 struct ProjectionCase {
@@ -324,7 +305,7 @@ TEST_F(Scene, MissingLogoOrFrameIsHarmless) {
   RenderScene(kIdentity);
   EXPECT_EQ(g_passCount, 694);
   // A light on the eye's plane gives infinite scales, not undefined ones.
-  g_accumFrame = frame_;
+  g_accumFrame = frame_.get();
   g_light = {0.0f, -10.0f, -1000.0f};
   RenderScene(kIdentity);
   EXPECT_EQ(g_beamCount, kRayCount);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "raster/frames.h"
-#include "raster/raster_path.h"
+#include "effect/kernel_sets.h"
+#include "raster/pixel_frames.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {
@@ -31,12 +31,10 @@ TEST(ResolvePixel, PixelTable) {
   for (const PixelCase& c : kPixelCases) EXPECT_EQ(ResolvePixel(c.accum), c.screen) << std::hex << c.accum;
 }
 
-using ResolveFrameFunction = void (*)(AccumFrame*, ScreenFrame*);
-
 struct Resolver {
   const char* name;
   ResolveFrameFunction resolve;
-  int path;  // the RasterPath the twin belongs to: skipped where it cannot run
+  int set;  // the kernel set the twin belongs to: skipped where it cannot run
 };
 
 void PrintTo(const Resolver& value, std::ostream* os) { *os << value.name; }
@@ -45,7 +43,7 @@ void PrintTo(const Resolver& value, std::ostream* os) { *os << value.name; }
 class ResolveFrameTest : public ::testing::TestWithParam<Resolver> {
  protected:
   void SetUp() override {
-    if (!RasterPathAvailable(GetParam().path)) GTEST_SKIP() << "not available on this processor";
+    if (!KernelSetAvailable(GetParam().set)) GTEST_SKIP() << "not available on this processor";
     ASSERT_NE(accum_, nullptr);
     ASSERT_NE(screen_, nullptr);
     for (uint16_t& word : screen_->pixels) word = 0xAAAA;
@@ -57,10 +55,10 @@ class ResolveFrameTest : public ::testing::TestWithParam<Resolver> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Resolvers, ResolveFrameTest,
-                         ::testing::Values(Resolver{"scalar", ResolveFrameScalar, kRasterPathScalar},
-                                           Resolver{"packed", ResolveFramePacked, kRasterPathPacked},
-                                           Resolver{"avx2", ResolveFrameAvx2, kRasterPathRowsAvx2},
-                                           Resolver{"selected", ResolveFrame, kRasterPathScalar}),
+                         ::testing::Values(Resolver{"scalar", ResolveFrameScalar, kKernelSetScalar},
+                                           Resolver{"packed", KernelsOf(kKernelSetStraight).resolve, kKernelSetStraight},
+                                           Resolver{"avx2", KernelsOf(kKernelSetAvx2Rows).resolve, kKernelSetAvx2Rows},
+                                           Resolver{"selected", ResolveFrame, kKernelSetScalar}),
                          [](const ::testing::TestParamInfo<Resolver>& info) { return info.param.name; });
 
 // The table repeats across the whole frame; its odd length puts every case

@@ -13,16 +13,19 @@
 #include <tuple>
 #include <vector>
 
-#include "effect/effect_frames.h"
+#include "effect/effect_setup.h"
+#include "effect/kernel_sets.h"
+#include "effect/logo_layout.h"
 #include "effect/ray_set.h"
 #include "effect/render_scene.h"
-#include "effect/scene_path.h"
 #include "effect/scene_rays.h"
 #include "raster/clip_line.h"
-#include "raster/frames.h"
 #include "raster/line_batch.h"
+#include "raster/pixel_frames.h"
+#include "tests/core/kernel_set_support.h"
 #include "tests/core/prepared_effect.h"
 #include "tests/core/raster_test_support.h"
+#include "tests/core/scene_fixture.h"
 
 namespace {
 
@@ -41,10 +44,11 @@ bool SameSingle(float a, float b) {
   return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (std::isnan(a) && std::isnan(b));
 }
 
-// Runs render (which draws one frame) with the ray path onto a cleared frame.
+// Runs render (which draws one frame) with the kernel set onto a cleared
+// frame.
 template <typename Render>
-SceneOutput RenderWith(int path, Render render) {
-  EXPECT_EQ(SelectScenePath(path), 1);
+SceneOutput RenderWith(int set, Render render) {
+  EXPECT_EQ(SelectKernelSet(set), 1);
   if (g_accumFrame != nullptr) std::memset(g_accumFrame->pixels, 0, sizeof(g_accumFrame->pixels));
   render();
   SceneOutput out;
@@ -74,24 +78,24 @@ void ExpectSameOutput(const SceneOutput& reference, const SceneOutput& candidate
   ASSERT_TRUE(candidate.pixels == reference.pixels) << where << ": frames differ";
 }
 
-// The vector paths this processor runs.
-std::vector<int> VectorPaths() {
-  std::vector<int> paths;
-  for (int path = kScenePathScalar + 1; path < kScenePathCount; ++path) {
-    if (ScenePathAvailable(path)) paths.push_back(path);
+// The kernel sets with vector scene code that this processor runs.
+std::vector<int> VectorSceneSets() {
+  std::vector<int> sets;
+  for (int set : KernelSetsUnderTest()) {
+    if (KernelsOf(set).trace != TraceRaysScalar) sets.push_back(set);
   }
-  return paths;
+  return sets;
 }
 
 // The effect's frames with the committed logo.
 class SceneRayFrames : public PreparedEffectTest {
  protected:
   void SetUp() override {
-    if (VectorPaths().empty()) GTEST_SKIP() << "no vector path on this processor";
-    savedPath_ = CurrentScenePath();
+    if (VectorSceneSets().empty()) GTEST_SKIP() << "no vector scene code on this processor";
   }
-  void TearDown() override { SelectScenePath(savedPath_); }
-  int savedPath_ = kScenePathScalar;
+
+ private:
+  ScopedKernelSet kernelSet_;
 };
 
 TEST_F(SceneRayFrames, VectorRaysMatchTheScalarOnesAtAnyTime) {
@@ -107,10 +111,10 @@ TEST_F(SceneRayFrames, VectorRaysMatchTheScalarOnesAtAnyTime) {
   for (uint32_t ms = 0; ms < 46000; ms += 1900) readings.push_back({ms + 7, ms + 7});
   for (const auto& [first, second] : readings) {
     const auto render = [&, first = first, second = second] { RenderEffectFrame(first, second); };
-    const SceneOutput reference = RenderWith(kScenePathScalar, render);
-    for (int path : VectorPaths()) {
-      ExpectSameOutput(reference, RenderWith(path, render),
-                       std::string(ScenePathName(path)) + " at " + std::to_string(first) + "/" +
+    const SceneOutput reference = RenderWith(kKernelSetScalar, render);
+    for (int set : VectorSceneSets()) {
+      ExpectSameOutput(reference, RenderWith(set, render),
+                       std::string(KernelSetName(set)) + " at " + std::to_string(first) + "/" +
                            std::to_string(second) + " ms");
       if (HasFatalFailure()) return;
     }
@@ -120,42 +124,23 @@ TEST_F(SceneRayFrames, VectorRaysMatchTheScalarOnesAtAnyTime) {
 // Scenes outside the effect's own: odd angles, lights off the screen, on
 // the plane, on the eye's plane or not a number, other clip windows, other
 // logos, crafted rays.
-class SceneRayCases : public ::testing::Test {
+class SceneRayCases : public SceneFixture {
  protected:
   void SetUp() override {
-    if (VectorPaths().empty()) GTEST_SKIP() << "no vector path on this processor";
-    savedPath_ = CurrentScenePath();
-    savedFrame_ = g_accumFrame;
-    savedLogo_ = g_logoPixels;
-    savedLight_ = g_light;
-    savedClip_ = g_clipRect;
-    frame_.reset(CreateAccumFrame());
-    ASSERT_NE(frame_, nullptr);
-    g_accumFrame = frame_.get();
-    SetClipRect(0, 0, 316, 236);
-    g_randomState = 1;
-    GenerateRays();
+    if (VectorSceneSets().empty()) GTEST_SKIP() << "no vector scene code on this processor";
+    SceneFixture::SetUp();
+    if (HasFatalFailure()) return;
     // Exactly the 142 rows that are read, so a read past them is an overrun.
     TestRandom random(0x10C0);
     randomLogo_.resize(kLogoMinRows * kLogoRowLength);
     for (uint8_t& v : randomLogo_) v = random.Between(0, 1) != 0 ? static_cast<uint8_t>(random.Between(1, 255)) : 0;
     holeLogo_.assign(kLogoMinRows * kLogoRowLength, 0);
   }
-  void TearDown() override {
-    if (frame_ == nullptr) return;  // skipped
-    SelectScenePath(savedPath_);
-    g_accumFrame = savedFrame_;
-    g_logoPixels = savedLogo_;
-    g_light = savedLight_;
-    g_clipRect = savedClip_;
-    g_randomState = 1;
-    GenerateRays();
-  }
 
-  // Every path against the scalar one with each logo (holes at random, all
+  // Every kernel set against the scalar one with each logo (holes at random, all
   // holes, none), with the frame and, unless only the clipping is of
   // interest, without it.
-  void ExpectPathsAgree(const RotationAngles& angles, const std::string& where, bool withoutFrame = true) {
+  void ExpectKernelSetsAgree(const RotationAngles& angles, const std::string& where, bool withoutFrame = true) {
     const uint8_t* logos[] = {randomLogo_.data(), holeLogo_.data(), nullptr};
     for (int l = 0; l < 3; ++l) {
       g_logoPixels = logos[l];
@@ -163,10 +148,10 @@ class SceneRayCases : public ::testing::Test {
         if (frame == nullptr && !withoutFrame) continue;
         g_accumFrame = frame;
         const auto render = [&] { RenderScene(angles); };
-        const SceneOutput reference = RenderWith(kScenePathScalar, render);
-        for (int path : VectorPaths()) {
-          ExpectSameOutput(reference, RenderWith(path, render),
-                           std::string(ScenePathName(path)) + ", " + where + ", logo " + std::to_string(l) +
+        const SceneOutput reference = RenderWith(kKernelSetScalar, render);
+        for (int set : VectorSceneSets()) {
+          ExpectSameOutput(reference, RenderWith(set, render),
+                           std::string(KernelSetName(set)) + ", " + where + ", logo " + std::to_string(l) +
                                (frame == nullptr ? ", no frame" : ""));
           if (HasFatalFailure()) return;
         }
@@ -175,13 +160,10 @@ class SceneRayCases : public ::testing::Test {
     g_accumFrame = frame_.get();
   }
 
-  AccumFramePtr frame_;
   std::vector<uint8_t> randomLogo_, holeLogo_;
-  int savedPath_ = kScenePathScalar;
-  AccumFrame* savedFrame_ = nullptr;
-  const uint8_t* savedLogo_ = nullptr;
-  Point3 savedLight_{};
-  ClipRect savedClip_{};
+
+ private:
+  ScopedKernelSet kernelSet_;
 };
 
 TEST_F(SceneRayCases, OddAnglesLightsAndWindows) {
@@ -212,7 +194,7 @@ TEST_F(SceneRayCases, OddAnglesLightsAndWindows) {
       g_light = light;
       for (const RotationAngles& a : angleSets) {
         if (!effectWindow && &a != &angleSets[0] && &a != &angleSets[4] && &a != &angleSets[5]) continue;
-        ExpectPathsAgree(a,
+        ExpectKernelSetsAgree(a,
                          "angles (" + std::to_string(a.angleZ) + ", " + std::to_string(a.angleY) + ", " +
                              std::to_string(a.angleX) + "), light (" + std::to_string(light.x) + ", " +
                              std::to_string(light.y) + ", " + std::to_string(light.z) + "), window " +
@@ -244,13 +226,13 @@ TEST_F(SceneRayCases, CraftedRaysAtEveryBoundary) {
   // vector code in another lane.
   for (int i = 0; i < kCrafted; ++i) g_rayDir[101 + i] = crafted[i];
   g_light = {0.0f, -10.0f, 3.0f};
-  ExpectPathsAgree({0.0f, 0.0f, 0.0f}, "crafted rays");
+  ExpectKernelSetsAgree({0.0f, 0.0f, 0.0f}, "crafted rays");
 
   // The crafted rays do lie on both sides of the band's edges: of each of
   // the first four pairs, with holes everywhere, only the second passes.
   for (int i = 0; i < 8; ++i) g_rayColour[i] = 0x00A0B000u + static_cast<uint32_t>(i);
   g_logoPixels = holeLogo_.data();
-  const SceneOutput vector = RenderWith(VectorPaths().back(), [] { RenderScene({0.0f, 0.0f, 0.0f}); });
+  const SceneOutput vector = RenderWith(VectorSceneSets().back(), [] { RenderScene({0.0f, 0.0f, 0.0f}); });
   auto passes = [&](int ray) {
     for (const PassSegment& pass : vector.passes) {
       if (pass.colour == 0x00A0B000u + static_cast<uint32_t>(ray)) return true;
@@ -263,7 +245,7 @@ TEST_F(SceneRayCases, CraftedRaysAtEveryBoundary) {
   }
 }
 
-// One path's twins called directly: the lists, and the clipped beams and
+// One kernel set's twins called directly: the lists, and the clipped beams and
 // passes sorted (the twins may list those in different orders; the batch
 // draws them alike).
 struct TwinOutput {
@@ -277,18 +259,17 @@ void SortLines(std::vector<ClippedLine>* lines) {
   });
 }
 
-TwinOutput RunTwins(int path, SceneRays frame) {
-  const TraceRaysFunction trace[] = {TraceRaysScalar, TraceRaysSse2, TraceRaysAvx2};
-  const ClipPassesFunction clip[] = {ClipPassesScalar, ClipPassesSse2, ClipPassesAvx2};
-  static_assert(sizeof(trace) / sizeof(trace[0]) == kScenePathCount);
+TwinOutput RunTwins(int set, SceneRays frame) {
+  const TraceRaysFunction trace = KernelsOf(set).trace;
+  const ClipPassesFunction clip = KernelsOf(set).clip;
   TwinOutput out;
   out.beamLines.resize(kRayCount);
   frame.beamLines = out.beamLines.data();
-  out.beamLines.resize(trace[path](frame));
+  out.beamLines.resize(trace(frame));
   out.lists.beams.assign(g_beamEnds, g_beamEnds + g_beamCount);
   out.lists.passes.assign(g_passSegments, g_passSegments + g_passCount);
   out.passLines.resize(kRayCount);
-  out.passLines.resize(clip[path](out.passLines.data()));
+  out.passLines.resize(clip(out.passLines.data()));
   SortLines(&out.beamLines);
   SortLines(&out.passLines);
   return out;
@@ -307,10 +288,10 @@ void ExpectSameLines(const std::vector<ClippedLine>& reference, const std::vecto
 }
 
 void ExpectSameTwins(const SceneRays& frame, const std::string& where) {
-  const TwinOutput reference = RunTwins(kScenePathScalar, frame);
-  for (int path : VectorPaths()) {
-    const TwinOutput vector = RunTwins(path, frame);
-    const std::string at = std::string(ScenePathName(path)) + ", " + where;
+  const TwinOutput reference = RunTwins(kKernelSetScalar, frame);
+  for (int set : VectorSceneSets()) {
+    const TwinOutput vector = RunTwins(set, frame);
+    const std::string at = std::string(KernelSetName(set)) + ", " + where;
     ExpectSameOutput(reference.lists, vector.lists, at);
     ExpectSameLines(reference.beamLines, vector.beamLines, at + ", beams");
     ExpectSameLines(reference.passLines, vector.passLines, at + ", passes");
@@ -335,7 +316,7 @@ TEST_F(SceneRayCases, TwinsKeepEachSumsGrouping) {
   frame.lightRow = 110;
   // (y + z) + x is 0, 1 and 0 for the three rays: beams 0 and 2 end at
   // the light's screen x, beam 1 right of it.
-  const TwinOutput reference = RunTwins(kScenePathScalar, frame);
+  const TwinOutput reference = RunTwins(kKernelSetScalar, frame);
   EXPECT_EQ(reference.lists.beams[0].x, 160.0f);
   EXPECT_GT(reference.lists.beams[1].x, 160.5f);
   EXPECT_EQ(reference.lists.beams[2].x, 160.0f);

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <functional>
 
-#include "effect/effect_frames.h"
 #include "effect/effect_loop.h"
+#include "effect/effect_setup.h"
 #include "effect/frame_motion.h"
 #include "effect/render_scene.h"
 #include "host/host_state.h"
 #include "host/main_window.h"
 #include "host/pixel_format.h"
 #include "host_test_support.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
 
 namespace {

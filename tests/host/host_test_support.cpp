@@ -8,7 +8,7 @@
 #include "effect/effect_loop.h"
 #include "host/host_state.h"
 #include "host/window_proc.h"
-#include "raster/little_endian.h"
+#include "resources/little_endian.h"
 
 namespace {
 

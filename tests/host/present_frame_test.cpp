@@ -4,7 +4,7 @@
 #include "host/pixel_format.h"
 #include "host/present_frame.h"
 #include "host_test_support.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "host/host_state.h"
 #include "host_test_support.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "raster/raster_path.h"
+#include "effect/kernel_sets.h"
 
 #include <gtest/gtest.h>
 
@@ -9,60 +9,57 @@
 #include <utility>
 
 #include "raster/draw_line.h"
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
+#include "tests/core/kernel_set_support.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {
 
-// Read during static initialisation, before any test selects a path.
-const int kPathAtStartup = CurrentRasterPath();
+// Read during static initialisation, before any test selects a set.
+const int kSetAtStartup = CurrentKernelSet();
 
-// Restores the path that was selected before the test.
-class RasterPathsTest : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = CurrentRasterPath(); }
-  void TearDown() override { SelectRasterPath(saved_); }
-
+// Restores the set that was selected before the test.
+class KernelSetsTest : public ::testing::Test {
  private:
-  int saved_ = kRasterPathScalar;
+  ScopedKernelSet kernelSet_;
 };
 
-TEST_F(RasterPathsTest, PathQueries) {
-  EXPECT_EQ(RasterPathAvailable(kRasterPathScalar), 1);
+TEST_F(KernelSetsTest, KernelSetQueries) {
+  EXPECT_EQ(KernelSetAvailable(kKernelSetScalar), 1);
 #if defined(__x86_64__) || defined(_M_X64) || defined(__aarch64__) || defined(_M_ARM64)
-  EXPECT_EQ(RasterPathAvailable(kRasterPathPacked), 1);
-  EXPECT_EQ(RasterPathAvailable(kRasterPathRows), 1);
+  EXPECT_EQ(KernelSetAvailable(kKernelSetStraight), 1);
+  EXPECT_EQ(KernelSetAvailable(kKernelSetRows), 1);
 #endif
 #if !defined(__x86_64__) && !defined(_M_X64)
-  EXPECT_EQ(RasterPathAvailable(kRasterPathRowsAvx2), 0);
+  EXPECT_EQ(KernelSetAvailable(kKernelSetAvx2Rows), 0);
 #endif
-  for (int invalid : {-1, static_cast<int>(kRasterPathCount), 1000}) {
-    const int before = CurrentRasterPath();
-    EXPECT_EQ(RasterPathAvailable(invalid), 0) << invalid;
-    EXPECT_EQ(SelectRasterPath(invalid), 0) << invalid;
-    EXPECT_EQ(CurrentRasterPath(), before) << invalid;
-    EXPECT_STREQ(RasterPathName(invalid), "unknown");
+  for (int invalid : {-1, static_cast<int>(kKernelSetCount), 1000}) {
+    const int before = CurrentKernelSet();
+    EXPECT_EQ(KernelSetAvailable(invalid), 0) << invalid;
+    EXPECT_EQ(SelectKernelSet(invalid), 0) << invalid;
+    EXPECT_EQ(CurrentKernelSet(), before) << invalid;
+    EXPECT_STREQ(KernelSetName(invalid), "unknown");
   }
 
   // Before any selection the baseline runs, which needs no CPU check; the
-  // best path adds AVX2 where the processor has it.
-  const int baseline = RasterPathAvailable(kRasterPathRows) ? kRasterPathRows : kRasterPathScalar;
-  const int best = RasterPathAvailable(kRasterPathRowsAvx2) ? kRasterPathRowsAvx2 : baseline;
-  EXPECT_EQ(kPathAtStartup, baseline);
-  ASSERT_EQ(SelectRasterPath(kRasterPathScalar), 1);
-  EXPECT_EQ(CurrentRasterPath(), kRasterPathScalar);
-  SelectBestRasterPath();
-  EXPECT_EQ(CurrentRasterPath(), best);
+  // best set adds AVX2 where the processor has it.
+  const int baseline = KernelSetAvailable(kKernelSetRows) ? kKernelSetRows : kKernelSetScalar;
+  const int best = KernelSetAvailable(kKernelSetAvx2Rows) ? kKernelSetAvx2Rows : baseline;
+  EXPECT_EQ(kSetAtStartup, baseline);
+  ASSERT_EQ(SelectKernelSet(kKernelSetScalar), 1);
+  EXPECT_EQ(CurrentKernelSet(), kKernelSetScalar);
+  SelectBestKernelSet();
+  EXPECT_EQ(CurrentKernelSet(), best);
 
-  EXPECT_STREQ(RasterPathName(kRasterPathScalar), "scalar");
-  EXPECT_STREQ(RasterPathName(kRasterPathRowsAvx2), "avx2-rows");
+  EXPECT_STREQ(KernelSetName(kKernelSetScalar), "scalar");
+  EXPECT_STREQ(KernelSetName(kKernelSetAvx2Rows), "avx2-rows");
 #if defined(__x86_64__) || defined(_M_X64)
-  EXPECT_STREQ(RasterPathName(kRasterPathPacked), "sse2-straight");
-  EXPECT_STREQ(RasterPathName(kRasterPathRows), "sse2-rows");
+  EXPECT_STREQ(KernelSetName(kKernelSetStraight), "sse2-straight");
+  EXPECT_STREQ(KernelSetName(kKernelSetRows), "sse2-rows");
 #elif defined(__aarch64__) || defined(_M_ARM64)
-  EXPECT_STREQ(RasterPathName(kRasterPathPacked), "neon-straight");
-  EXPECT_STREQ(RasterPathName(kRasterPathRows), "neon-rows");
+  EXPECT_STREQ(KernelSetName(kKernelSetStraight), "neon-straight");
+  EXPECT_STREQ(KernelSetName(kKernelSetRows), "neon-rows");
 #endif
 }
 
@@ -147,7 +144,7 @@ uint32_t RandomColour(TestRandom& random) {
 }
 
 // Draws segment s (x1, y1, x2, y2) with the scalar reference into reference
-// and with the selected path into candidate.
+// and with the selected set into candidate.
 void DrawWithBoth(const InstalledAccumFrame& reference, const InstalledAccumFrame& candidate, const int32_t* s,
                   uint32_t colour) {
   g_accumFrame = reference.Frame();
@@ -156,13 +153,12 @@ void DrawWithBoth(const InstalledAccumFrame& reference, const InstalledAccumFram
   DrawLine(s[0], s[1], s[2], s[3], colour);
 }
 
-TEST_F(RasterPathsTest, EveryBrushMatchesTheScalarOneByteForByte) {
+TEST_F(KernelSetsTest, EveryBrushMatchesTheScalarOneByteForByte) {
   TestRandom random(0xB205);
   InstalledAccumFrame reference;
   InstalledAccumFrame candidate;
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    if (path == kRasterPathScalar || !RasterPathAvailable(path)) continue;
-    ASSERT_EQ(SelectRasterPath(path), 1);
+  for (int set : KernelSetsUnderTest()) {
+    ASSERT_EQ(SelectKernelSet(set), 1);
     for (int round = 0; round < 24; ++round) {
       // Start frames: zero, random, or nearly white so that everything
       // saturates; half the rounds also set the fourth byte, which no brush
@@ -180,22 +176,21 @@ TEST_F(RasterPathsTest, EveryBrushMatchesTheScalarOneByteForByte) {
         DrawWithBoth(reference, candidate, s, RandomColour(random));
       }
       ASSERT_EQ(std::memcmp(candidate.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
-          << RasterPathName(path) << " round " << round;
+          << KernelSetName(set) << " round " << round;
     }
   }
 }
 
 // One segment at a time onto a random frame, each compared at once, so a
 // mismatch names the segment.
-TEST_F(RasterPathsTest, EverySingleSegmentMatchesTheScalarOne) {
+TEST_F(KernelSetsTest, EverySingleSegmentMatchesTheScalarOne) {
   TestRandom random(0x5E6);
   InstalledAccumFrame start;
   InstalledAccumFrame reference;
   InstalledAccumFrame candidate;
   FillRandom(random, start.Frame()->pixels, kFramePixels, 0x00FFFFFF);
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    if (path == kRasterPathScalar || !RasterPathAvailable(path)) continue;
-    ASSERT_EQ(SelectRasterPath(path), 1);
+  for (int set : KernelSetsUnderTest()) {
+    ASSERT_EQ(SelectKernelSet(set), 1);
     for (int i = 0; i < 400; ++i) {
       int32_t s[4];
       RandomSegment(random, s);
@@ -204,7 +199,7 @@ TEST_F(RasterPathsTest, EverySingleSegmentMatchesTheScalarOne) {
       std::memcpy(candidate.Frame(), start.Frame(), sizeof(AccumFrame));
       DrawWithBoth(reference, candidate, s, colour);
       ASSERT_EQ(std::memcmp(candidate.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
-          << RasterPathName(path) << ": (" << s[0] << ", " << s[1] << ") to (" << s[2] << ", " << s[3]
+          << KernelSetName(set) << ": (" << s[0] << ", " << s[1] << ") to (" << s[2] << ", " << s[3]
           << ") colour " << std::hex << colour;
     }
   }
@@ -214,12 +209,11 @@ TEST_F(RasterPathsTest, EverySingleSegmentMatchesTheScalarOne) {
 // all four directions: every run length the row brushes meet, and lines of
 // every length along the right edge (steep ones 8, 9, 16 and 17 steps long:
 // whole and cut blocks of eight rows).
-TEST_F(RasterPathsTest, EverySlopeMatchesTheScalarOne) {
+TEST_F(KernelSetsTest, EverySlopeMatchesTheScalarOne) {
   InstalledAccumFrame reference;
   InstalledAccumFrame candidate;
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    if (path == kRasterPathScalar || !RasterPathAvailable(path)) continue;
-    ASSERT_EQ(SelectRasterPath(path), 1);
+  for (int set : KernelSetsUnderTest()) {
+    ASSERT_EQ(SelectKernelSet(set), 1);
     for (int32_t along : {1, 2, 5, 8, 9, 16, 17, 40, 158}) {
       for (int32_t across = 0; across <= along; ++across) {
         std::memset(reference.Frame(), 0, sizeof(AccumFrame));
@@ -238,17 +232,17 @@ TEST_F(RasterPathsTest, EverySlopeMatchesTheScalarOne) {
           DrawLine(kBrushMaxX, y2, kBrushMaxX - std::min(along, across), cy, 0x00402010);
         }
         ASSERT_EQ(std::memcmp(candidate.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
-            << RasterPathName(path) << " along " << along << " across " << across;
+            << KernelSetName(set) << " along " << along << " across " << across;
       }
     }
   }
 }
 
-// The row paths add whole chunks that may reach past the end of a row; at
+// The row kernels add whole chunks that may reach past the end of a row; at
 // the end of the frame they land in its overhang, which must stay zero.
 // Lines into the last rows and the bottom-right corner: the longest rows a
 // line can have (every chunk a row can take), short and steep ones.
-TEST_F(RasterPathsTest, LinesAtTheFrameEndLeaveTheOverhangZero) {
+TEST_F(KernelSetsTest, LinesAtTheFrameEndLeaveTheOverhangZero) {
   TestRandom random(0x0E4D);
   InstalledAccumFrame reference;
   InstalledAccumFrame candidate;
@@ -258,9 +252,8 @@ TEST_F(RasterPathsTest, LinesAtTheFrameEndLeaveTheOverhangZero) {
       {kBrushMaxX, kBrushMaxY - 8, kBrushMaxX, kBrushMaxY}, {kBrushMaxX - 1, kBrushMaxY, kBrushMaxX, 200},
       {kBrushMaxX - 3, kBrushMaxY, kBrushMaxX, kBrushMaxY - 1}, {kBrushMaxX, kBrushMaxY, kBrushMaxX - 1, kBrushMaxY},
   };
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    if (path == kRasterPathScalar || !RasterPathAvailable(path)) continue;
-    ASSERT_EQ(SelectRasterPath(path), 1);
+  for (int set : KernelSetsUnderTest()) {
+    ASSERT_EQ(SelectKernelSet(set), 1);
     FillRandom(random, reference.Frame()->pixels, kFramePixels, 0x00FFFFFF);
     std::memcpy(candidate.Frame(), reference.Frame(), sizeof(AccumFrame));
     for (int i = 0; i < 48; ++i) {
@@ -275,21 +268,20 @@ TEST_F(RasterPathsTest, LinesAtTheFrameEndLeaveTheOverhangZero) {
       }
       DrawWithBoth(reference, candidate, s, RandomColour(random));
       ASSERT_EQ(std::memcmp(candidate.Frame(), reference.Frame(), sizeof(AccumFrame)), 0)
-          << RasterPathName(path) << ": (" << s[0] << ", " << s[1] << ") to (" << s[2] << ", " << s[3] << ")";
+          << KernelSetName(set) << ": (" << s[0] << ", " << s[1] << ") to (" << s[2] << ", " << s[3] << ")";
     }
-    for (uint32_t word : candidate.Frame()->overhang) ASSERT_EQ(word, 0u) << RasterPathName(path);
+    for (uint32_t word : candidate.Frame()->overhang) ASSERT_EQ(word, 0u) << KernelSetName(set);
   }
 }
 
-TEST_F(RasterPathsTest, EveryResolveMatchesTheScalarOneByteForByte) {
+TEST_F(KernelSetsTest, EveryResolveMatchesTheScalarOneByteForByte) {
   TestRandom random(0x5E50);
   AccumFramePtr reference(CreateAccumFrame());
   AccumFramePtr candidate(CreateAccumFrame());
   ScreenFramePtr referenceScreen(CreateScreenFrame());
   ScreenFramePtr candidateScreen(CreateScreenFrame());
-  for (int path = 0; path < kRasterPathCount; ++path) {
-    if (!RasterPathAvailable(path)) continue;
-    ASSERT_EQ(SelectRasterPath(path), 1);
+  for (int set : AvailableKernelSets()) {
+    ASSERT_EQ(SelectKernelSet(set), 1);
     for (int round = 0; round < 4; ++round) {
       // Every byte random, the fourth included.
       FillRandom(random, reference->pixels, kFramePixels, 0xFFFFFFFF);
@@ -298,8 +290,8 @@ TEST_F(RasterPathsTest, EveryResolveMatchesTheScalarOneByteForByte) {
       ResolveFrameScalar(reference.get(), referenceScreen.get());
       ResolveFrame(candidate.get(), candidateScreen.get());
       ASSERT_EQ(std::memcmp(candidateScreen.get(), referenceScreen.get(), sizeof(ScreenFrame)), 0)
-          << RasterPathName(path) << " round " << round;
-      for (uint32_t pixel : candidate->pixels) ASSERT_EQ(pixel, 0u) << RasterPathName(path);
+          << KernelSetName(set) << " round " << round;
+      for (uint32_t pixel : candidate->pixels) ASSERT_EQ(pixel, 0u) << KernelSetName(set);
     }
   }
 }

@@ -8,7 +8,7 @@ constexpr int kFrameWidth = 320;
 constexpr int kFrameHeight = 240;
 constexpr int kFramePixels = kFrameWidth * kFrameHeight;  // 76,800
 
-// Words after the last row that the vector row paths may add zeros to: they
+// Words after the last row that the vector row kernels may add zeros to: they
 // add whole chunks of sums, and a chunk that starts near the end of a row
 // reaches past it (see AddRowChunk). They stay zero.
 constexpr int kAccumOverhang = 336;

@@ -1,4 +1,4 @@
-#include "raster/frames.h"
+#include "raster/pixel_frames.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-// Whole frames of the effect on every raster path against the scalar
+// Whole frames of the effect on every kernel set against the scalar
 // reference, byte for byte: the AccumFrame just before the resolve and the
 // ScreenFrame after it, at many times (the light on and off the screen),
 // starting from a cleared frame and from random ones.
@@ -8,21 +8,22 @@
 #include <cstring>
 #include <vector>
 
-#include "effect/effect_frames.h"
-#include "raster/frames.h"
-#include "raster/raster_path.h"
+#include "effect/effect_setup.h"
+#include "effect/kernel_sets.h"
+#include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
+#include "tests/core/kernel_set_support.h"
 #include "tests/core/prepared_effect.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {
 
-class RasterScenePaths : public PreparedEffectTest {
+class KernelSetFrames : public PreparedEffectTest {
  protected:
-  // Renders the frame at ms onto start with the path; keeps the AccumFrame
+  // Renders the frame at ms onto start with the set; keeps the AccumFrame
   // before the resolve in accum and the ScreenFrame in screen.
-  static void Render(int path, uint32_t ms, const AccumFrame& start, AccumFrame* accum, ScreenFrame* screen) {
-    ASSERT_EQ(SelectRasterPath(path), 1);
+  static void Render(int set, uint32_t ms, const AccumFrame& start, AccumFrame* accum, ScreenFrame* screen) {
+    ASSERT_EQ(SelectKernelSet(set), 1);
     std::memcpy(g_accumFrame, &start, sizeof(AccumFrame));
     RenderEffectFrame(ms, ms);
     std::memcpy(accum, g_accumFrame, sizeof(AccumFrame));
@@ -31,7 +32,7 @@ class RasterScenePaths : public PreparedEffectTest {
   }
 };
 
-TEST_F(RasterScenePaths, EveryPathRendersTheScalarFrames) {
+TEST_F(KernelSetFrames, EveryKernelSetRendersTheScalarFrames) {
   TestRandom random(0xF4A3E);
   // Across the light's 46-second crossing (it starts and ends off the
   // screen), then anywhere in the 32-bit clock.
@@ -51,14 +52,13 @@ TEST_F(RasterScenePaths, EveryPathRendersTheScalarFrames) {
     if (t % 2 == 1) {
       for (uint32_t& pixel : start->pixels) pixel = random.Bits() & 0x00FFFFFF;
     }
-    Render(kRasterPathScalar, times[t], *start, referenceAccum.get(), referenceScreen.get());
-    for (int path = 0; path < kRasterPathCount; ++path) {
-      if (path == kRasterPathScalar || !RasterPathAvailable(path)) continue;
-      Render(path, times[t], *start, candidateAccum.get(), candidateScreen.get());
+    Render(kKernelSetScalar, times[t], *start, referenceAccum.get(), referenceScreen.get());
+    for (int set : KernelSetsUnderTest()) {
+      Render(set, times[t], *start, candidateAccum.get(), candidateScreen.get());
       ASSERT_EQ(std::memcmp(candidateAccum.get(), referenceAccum.get(), sizeof(AccumFrame)), 0)
-          << RasterPathName(path) << " at " << times[t] << " ms";
+          << KernelSetName(set) << " at " << times[t] << " ms";
       ASSERT_EQ(std::memcmp(candidateScreen.get(), referenceScreen.get(), sizeof(ScreenFrame)), 0)
-          << RasterPathName(path) << " at " << times[t] << " ms";
+          << KernelSetName(set) << " at " << times[t] << " ms";
     }
   }
 }

@@ -1,6 +1,7 @@
-// Everything a frame needs, set up once: the two frames, the logo, the ray
-// set and the clip window; and the drawing of one frame for two clock
-// readings. The animation loop and the offline tools share it.
+// The effect's set-up: everything a frame needs, set up once (the fastest
+// kernel set, the two frames, the logo, the ray set and the clip window);
+// the drawing of one frame for two clock readings; and the release. The
+// animation loop and the offline tools share it.
 #pragma once
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "effect/effect_frames.h"
+#include "effect/effect_setup.h"
 
 #include "effect/frame_motion.h"
+#include "effect/kernel_sets.h"
 #include "effect/logo_check.h"
 #include "effect/ray_set.h"
 #include "effect/render_scene.h"
 #include "raster/clip_line.h"
-#include "raster/frames.h"
-#include "raster/raster_path.h"
+#include "raster/pixel_frames.h"
 
 BitmapImage g_logoImage = {};
 
@@ -23,7 +23,7 @@ int Fail(const char* reason, const char** problem) {
 }  // namespace
 
 int PrepareEffectFrames(const char* logoPath, const char** problem) {
-  SelectBestRasterPath();
+  SelectBestKernelSet();
   g_screenFrame = CreateScreenFrame();
   g_accumFrame = CreateAccumFrame();
   if (g_screenFrame == nullptr || g_accumFrame == nullptr) return Fail("out of memory", problem);

@@ -1,13 +1,13 @@
-// What the benchmark files share: the benchmarks registered per raster path
-// and the path everything is compared against.
+// What the benchmark files share: the benchmarks registered per kernel set
+// and the set everything is compared against.
 #pragma once
 #include <benchmark/benchmark.h>
 
-#include "raster/raster_path.h"
+#include "effect/kernel_sets.h"
 
 // The straightforward packed design (one packed add per brush row and
-// position): the peer every other path is measured against.
-constexpr int kPeerPath = kRasterPathPacked;
+// position): the peer every other set is measured against.
+constexpr int kPeerSet = kKernelSetStraight;
 
 // Elapsed times of the whole-frame benchmarks; 23,000 and 60,000 ms are
 // the heaviest frames.
@@ -17,7 +17,7 @@ constexpr int kFrameTimes[] = {0, 8000, 23000, 40000, 60000};
 // single runs drift on shared machines, where other work only ever adds time.
 void RepeatWithMedianAndFastest(benchmark::internal::Benchmark* b);
 
-// Registers BM_Frame/<path name>/<ms> for every path and time.
+// Registers BM_Frame/<set name>/<ms> for every set and time.
 void RegisterFrameBenchmarks();
-// Registers BM_Brush/<path name> and BM_Resolve/<path name> for every path.
+// Registers BM_Brush/<set name> and BM_Resolve/<set name> for every set.
 void RegisterRasterBenchmarks();
