@@ -7,7 +7,7 @@
 #include "platform/backend.h"
 #include "platform/call_trace.h"
 #include "platform/gdi_objects.h"
-#include "platform/window_frame.h"
+#include "platform/window_border.h"
 #include "platform/window_registry.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/frame_slot.h"
+#include "platform/drawing_handover.h"
 #include "platform/window_registry.h"
 
 struct SdlWindow {

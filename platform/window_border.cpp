@@ -1,4 +1,4 @@
-#include "platform/window_frame.h"
+#include "platform/window_border.h"
 
 #include "platform/system_metrics.h"
 

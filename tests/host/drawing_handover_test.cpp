@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "platform/frame_slot.h"
+#include "platform/drawing_handover.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/frame_slot.h"
+#include "platform/drawing_handover.h"
 
 #include <cstring>
 
