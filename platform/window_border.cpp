@@ -7,9 +7,9 @@ DWORD EffectiveStyle(DWORD style) {
   return style;
 }
 
-FrameInsets FrameInsetsForStyle(DWORD style) {
-  // A sizing frame wins over the fixed frame a caption brings, which wins
-  // over a thin border.
+BorderInsets BorderInsetsForStyle(DWORD style) {
+  // A sizing edge wins over the fixed edge a caption brings, which wins
+  // over a thin line.
   int cx = 0, cy = 0;
   if (style & WS_THICKFRAME) {
     cx = MetricValue(SM_CXFRAME);
@@ -22,5 +22,5 @@ FrameInsets FrameInsetsForStyle(DWORD style) {
     cy = MetricValue(SM_CYBORDER);
   }
   int caption = (style & WS_CAPTION) == WS_CAPTION ? MetricValue(SM_CYCAPTION) : 0;
-  return FrameInsets{cx, cy + caption, cx, cy};
+  return BorderInsets{cx, cy + caption, cx, cy};
 }

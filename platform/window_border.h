@@ -1,5 +1,5 @@
-// The non-client part of a window, as the platform draws it: which frame
-// and title bar a style implies, and so the client area inside an outer size.
+// A window's border: the edge and title bar a style implies around the
+// client area, and so the client size inside an outer size.
 #pragma once
 
 #include "platform/win32_decls.h"
@@ -8,12 +8,12 @@
 // child) always has a caption.
 DWORD EffectiveStyle(DWORD style);
 
-struct FrameInsets {
+struct BorderInsets {
   int left;
   int top;
   int right;
   int bottom;
 };
 
-// The frame of an effective style, measured with the system metrics.
-FrameInsets FrameInsetsForStyle(DWORD style);
+// The border of an effective style on each side, in the system metrics' pixels.
+BorderInsets BorderInsetsForStyle(DWORD style);

@@ -1,4 +1,4 @@
-// The window calls: classes, creation with the platform's frame sizes,
+// The window calls: classes, creation with the platform's border sizes,
 // showing, destruction, device contexts, the client rectangle, and the
 // delivery of messages to window procedures.
 #include <algorithm>
@@ -39,9 +39,9 @@ void FillWindow(WindowRecord* window, const WNDCLASSA& windowClass, DWORD exStyl
   window->y = y;
   window->width = width;
   window->height = height;
-  FrameInsets frame = FrameInsetsForStyle(window->style);
-  window->clientWidth.store(std::max(0, width - frame.left - frame.right));
-  window->clientHeight.store(std::max(0, height - frame.top - frame.bottom));
+  BorderInsets border = BorderInsetsForStyle(window->style);
+  window->clientWidth.store(std::max(0, width - border.left - border.right));
+  window->clientHeight.store(std::max(0, height - border.top - border.bottom));
   window->icon = windowClass.hIcon;
   window->cursor = windowClass.hCursor;
   window->background = BrushColour(windowClass.hbrBackground);

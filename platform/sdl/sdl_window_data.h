@@ -21,7 +21,7 @@ struct SdlWindow {
   int canvasWidth = 0;
   int canvasHeight = 0;
   int dirty = 1;   // the canvas has changed since it was last shown
-  FrameSlot slot;  // the newest drawing from any thread
+  DrawingHandover handover;  // the newest drawing from any thread
 };
 
 SdlWindow* SdlWindowOf(WindowRecord* window);

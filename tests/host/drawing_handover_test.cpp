@@ -1,4 +1,4 @@
-// The latest-frame slot between a presenting thread and the showing thread:
+// The drawing hand-over between a presenting thread and the showing thread:
 // the taker only ever sees whole drawings, in the order they were put, and
 // always ends up with the newest one.
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kFrames = 3000;
+constexpr int kDrawings = 3000;
 constexpr int kWidth = 64;
 constexpr int kRows = 16;
 
@@ -18,22 +18,22 @@ DibDraw DrawOf(const uint8_t* bits, int number) {
   draw.format = {kWidth, kRows, 1, 4, kWidth * 4, {0xFF0000, 0xFF00, 0xFF}};
   draw.bits = bits;
   draw.scanCount = kRows;
-  draw.destX = number;  // the frame's number travels in the drawing too
+  draw.destX = number;  // the drawing's number travels in it too
   return draw;
 }
 
-TEST(FrameSlot, TakerSeesWholeFramesInOrderAndTheNewestLast) {
-  FrameSlot slot;
-  std::thread putter([&slot] {
+TEST(DrawingHandover, TakerSeesWholeDrawingsInOrderAndTheNewestLast) {
+  DrawingHandover handover;
+  std::thread putter([&handover] {
     std::vector<uint8_t> pixels(kWidth * 4 * kRows);
-    for (int n = 1; n <= kFrames; ++n) {
+    for (int n = 1; n <= kDrawings; ++n) {
       std::fill(pixels.begin(), pixels.end(), uint8_t(n));
-      ASSERT_EQ(PutFrame(slot, DrawOf(pixels.data(), n)), 1);
+      ASSERT_EQ(PutDrawing(handover, DrawOf(pixels.data(), n)), 1);
     }
   });
   int last = 0, taken = 0;
-  while (last < kFrames) {
-    const DibDraw* draw = TakeFrame(slot);
+  while (last < kDrawings) {
+    const DibDraw* draw = TakeDrawing(handover);
     if (draw == nullptr) {
       std::this_thread::yield();
       continue;
@@ -42,20 +42,20 @@ TEST(FrameSlot, TakerSeesWholeFramesInOrderAndTheNewestLast) {
     last = draw->destX;
     ++taken;
     const uint8_t expected = uint8_t(last);
-    for (int i = 0; i < kWidth * 4 * kRows; ++i) ASSERT_EQ(draw->bits[i], expected) << "torn frame";
+    for (int i = 0; i < kWidth * 4 * kRows; ++i) ASSERT_EQ(draw->bits[i], expected) << "torn drawing";
   }
   putter.join();
-  EXPECT_EQ(TakeFrame(slot), nullptr) << "nothing new after the newest";
+  EXPECT_EQ(TakeDrawing(handover), nullptr) << "nothing new after the newest";
   EXPECT_GE(taken, 1);
 }
 
-TEST(FrameSlot, DropsDrawingsTooLargeToCopy) {
-  FrameSlot slot;
+TEST(DrawingHandover, DropsDrawingsTooLargeToCopy) {
+  DrawingHandover handover;
   uint8_t pixel[4] = {};
   DibDraw draw = DrawOf(pixel, 1);
-  draw.scanCount = int(kSlotMaxBytes / draw.format.stride) + 1;
-  EXPECT_EQ(PutFrame(slot, draw), 0);
-  EXPECT_EQ(TakeFrame(slot), nullptr);
+  draw.scanCount = int(kHandoverMaxBytes / draw.format.stride) + 1;
+  EXPECT_EQ(PutDrawing(handover, draw), 0);
+  EXPECT_EQ(TakeDrawing(handover), nullptr);
 }
 
 }  // namespace
