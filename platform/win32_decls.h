@@ -288,19 +288,6 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 #define VK_OEM_7 0xDE       // '"
 #define VK_OEM_102 0xE2     // the extra key of ISO keyboards
 
-// ---- file calls -----------------------------------------------------------
-typedef int HFILE;
-#define HFILE_ERROR ((HFILE)-1)
-#define OF_READ 0x00000000
-
-// Opens an existing file for reading; HFILE_ERROR when it cannot.
-HFILE _lopen(LPCSTR pathName, int readWrite);
-// Reads up to count bytes; returns the number read (0 at the end of the
-// file) or HFILE_ERROR as a UINT on a read error.
-UINT _lread(HFILE file, LPVOID buffer, UINT count);
-// Closes the file; 0, or HFILE_ERROR for a handle that is not open.
-HFILE _lclose(HFILE file);
-
 // ---- threads and time (platform/threads_posix.cpp, the backends' clocks) ----
 // Milliseconds of a monotonic clock, wrapping at 2^32.
 DWORD WINAPI GetTickCount(void);
