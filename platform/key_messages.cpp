@@ -2,7 +2,7 @@
 // the keys whose character does not depend on the keyboard layout.
 #include "platform/key_messages.h"
 
-#include "platform/call_trace.h"
+#include "platform/backend.h"
 #include "platform/message_queue.h"
 
 UINT KeyMessageFor(const KeyEvent& key) {

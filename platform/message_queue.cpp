@@ -8,7 +8,7 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/call_trace.h"
+#include "platform/backend.h"
 #include "platform/window_registry.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "platform/system_metrics.h"
 
 #include "platform/backend.h"
-#include "platform/call_trace.h"
 
 int MetricValue(int nIndex) {
   int value = 0;

@@ -11,7 +11,6 @@
 #include <mutex>
 
 #include "platform/backend.h"
-#include "platform/call_trace.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ struct ThreadRecord {
   std::atomic<int> owners{2};  // the handle and the thread
 };
 
-thread_local int g_onCreatedThread = 0;  // one per thread
 std::atomic<DWORD> g_lastThreadId{0};
 
 void LetGo(ThreadRecord* record) {
@@ -46,7 +44,7 @@ void LetGo(ThreadRecord* record) {
 
 void* ThreadStart(void* argument) {
   ThreadRecord* record = static_cast<ThreadRecord*>(argument);
-  g_onCreatedThread = 1;
+  NoteThreadStart();
   DWORD code = record->routine(record->parameter);
   NoteCall("ThreadExit", {intptr_t(code)});
   {
@@ -78,8 +76,6 @@ void JoinIfEnded(ThreadRecord* record) {
 }
 
 }  // namespace
-
-int OnCreatedThread() { return g_onCreatedThread; }
 
 HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
                            LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,

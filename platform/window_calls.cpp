@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/call_trace.h"
 #include "platform/gdi_objects.h"
 #include "platform/window_border.h"
 #include "platform/window_registry.h"

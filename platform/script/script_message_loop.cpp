@@ -1,5 +1,5 @@
 // GetMessageA of the scripted backend: waits on the queue alone.
-#include "platform/call_trace.h"
+#include "platform/backend.h"
 #include "platform/message_queue.h"
 
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
