@@ -1,11 +1,9 @@
-// CreateThread, WaitForSingleObject, GetExitCodeThread, CloseHandle and
-// Sleep over POSIX threads. A thread handle owns a small record shared with
-// the thread itself; whichever lets go of it last frees it.
+// CreateThread, WaitForSingleObject and CloseHandle over POSIX threads. A
+// thread handle owns a small record shared with the thread itself; whichever
+// lets go of it last frees it.
 #include <pthread.h>
-#include <time.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -29,7 +27,6 @@ struct ThreadRecord {
   int done = 0;
   int joined = 0;    // pthread_join has been called or is under way
   int detached = 0;  // the handle was closed while the thread ran
-  DWORD exitCode = STILL_ACTIVE;
   std::atomic<int> owners{2};  // the handle and the thread
 };
 
@@ -49,7 +46,6 @@ void* ThreadStart(void* argument) {
   NoteCall("ThreadExit", {intptr_t(code)});
   {
     std::lock_guard<std::mutex> lock(record->lock);
-    record->exitCode = code;
     record->done = 1;
   }
   record->ended.notify_all();
@@ -125,17 +121,6 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   return result;
 }
 
-BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
-  ThreadRecord* record = FromHandle(hThread);
-  BOOL ok = record != nullptr && lpExitCode != nullptr;
-  if (ok) {
-    std::lock_guard<std::mutex> lock(record->lock);
-    *lpExitCode = record->exitCode;
-  }
-  NoteCall("GetExitCodeThread", {reinterpret_cast<intptr_t>(hThread), ok ? intptr_t(*lpExitCode) : 0});
-  return ok;
-}
-
 BOOL WINAPI CloseHandle(HANDLE hObject) {
   ThreadRecord* record = FromHandle(hObject);
   NoteCall("CloseHandle", {reinterpret_cast<intptr_t>(hObject), record != nullptr});
@@ -151,11 +136,4 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
   }
   LetGo(record);
   return TRUE;
-}
-
-VOID WINAPI Sleep(DWORD dwMilliseconds) {
-  NoteCall("Sleep", {intptr_t(dwMilliseconds)});
-  timespec pause = {time_t(dwMilliseconds / 1000), long(dwMilliseconds % 1000) * 1000000L};
-  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-  }
 }

@@ -12,10 +12,11 @@ namespace {
 constexpr int kDrawings = 3000;
 constexpr int kWidth = 64;
 constexpr int kRows = 16;
+constexpr int kBytes = kWidth * 2 * kRows;  // 16-bit pixels
 
 DibDraw DrawOf(const uint8_t* bits, int number) {
   DibDraw draw = {};
-  draw.format = {kWidth, kRows, 1, 4, kWidth * 4, {0xFF0000, 0xFF00, 0xFF}};
+  draw.format = {kWidth, kRows, 1, kWidth * 2};
   draw.bits = bits;
   draw.scanCount = kRows;
   draw.destX = number;  // the drawing's number travels in it too
@@ -25,7 +26,7 @@ DibDraw DrawOf(const uint8_t* bits, int number) {
 TEST(DrawingHandover, TakerSeesWholeDrawingsInOrderAndTheNewestLast) {
   DrawingHandover handover;
   std::thread putter([&handover] {
-    std::vector<uint8_t> pixels(kWidth * 4 * kRows);
+    std::vector<uint8_t> pixels(kBytes);
     for (int n = 1; n <= kDrawings; ++n) {
       std::fill(pixels.begin(), pixels.end(), uint8_t(n));
       ASSERT_EQ(PutDrawing(handover, DrawOf(pixels.data(), n)), 1);
@@ -42,7 +43,7 @@ TEST(DrawingHandover, TakerSeesWholeDrawingsInOrderAndTheNewestLast) {
     last = draw->destX;
     ++taken;
     const uint8_t expected = uint8_t(last);
-    for (int i = 0; i < kWidth * 4 * kRows; ++i) ASSERT_EQ(draw->bits[i], expected) << "torn drawing";
+    for (int i = 0; i < kBytes; ++i) ASSERT_EQ(draw->bits[i], expected) << "torn drawing";
   }
   putter.join();
   EXPECT_EQ(TakeDrawing(handover), nullptr) << "nothing new after the newest";
