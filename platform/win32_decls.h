@@ -194,10 +194,6 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 #define SM_CYBORDER 6
 #define SM_CXDLGFRAME 7
 #define SM_CYDLGFRAME 8
-#define SM_CXICON 11
-#define SM_CYICON 12
-#define SM_CXCURSOR 13
-#define SM_CYCURSOR 14
 #define SM_CXFRAME 32
 #define SM_CYFRAME 33
 

@@ -8,8 +8,7 @@ DWORD EffectiveStyle(DWORD style) {
 }
 
 BorderInsets BorderInsetsForStyle(DWORD style) {
-  // A sizing edge wins over the fixed edge a caption brings, which wins
-  // over a thin line.
+  // A sizing edge wins over the fixed edge a caption brings.
   int cx = 0, cy = 0;
   if (style & WS_THICKFRAME) {
     cx = MetricValue(SM_CXFRAME);
@@ -17,9 +16,6 @@ BorderInsets BorderInsetsForStyle(DWORD style) {
   } else if (style & WS_DLGFRAME) {
     cx = MetricValue(SM_CXDLGFRAME);
     cy = MetricValue(SM_CYDLGFRAME);
-  } else if (style & WS_BORDER) {
-    cx = MetricValue(SM_CXBORDER);
-    cy = MetricValue(SM_CYBORDER);
   }
   int caption = (style & WS_CAPTION) == WS_CAPTION ? MetricValue(SM_CYCAPTION) : 0;
   return BorderInsets{cx, cy + caption, cx, cy};

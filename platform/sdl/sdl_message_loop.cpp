@@ -54,7 +54,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
   for (;;) {
     if (!VideoReady()) {
       // No window can exist: only posted messages can come.
-      if (TakeMessage(lpMsg, INFINITE)) break;
+      if (TakeMessage(lpMsg, 1)) break;
       continue;
     }
     // The picture keeps to the refresh however many messages come.
