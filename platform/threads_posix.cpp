@@ -4,7 +4,6 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -79,8 +78,8 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwSt
   (void)lpThreadAttributes;
   HANDLE handle = nullptr;
   DWORD id = 0;
-  int supported = (dwCreationFlags & ~DWORD(STACK_SIZE_PARAM_IS_A_RESERVATION)) == 0;
-  if (lpStartAddress != nullptr && supported && BackendAllowThread()) {
+  // Only threads that run at once (no creation flags) are supported.
+  if (lpStartAddress != nullptr && dwCreationFlags == 0 && BackendAllowThread()) {
     ThreadRecord* record = new ThreadRecord;
     record->routine = lpStartAddress;
     record->parameter = lpParameter;
@@ -102,20 +101,17 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwSt
 }
 
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+  // Only the wait without a time limit is supported.
   DWORD result = WAIT_FAILED;
-  if (ThreadRecord* record = FromHandle(hHandle)) {
+  ThreadRecord* record = FromHandle(hHandle);
+  if (record != nullptr && dwMilliseconds == INFINITE) {
     {
       std::unique_lock<std::mutex> lock(record->lock);
-      auto ended = [record] { return record->done != 0; };
-      if (dwMilliseconds == INFINITE) {
-        record->ended.wait(lock, ended);
-      } else {
-        record->ended.wait_for(lock, std::chrono::milliseconds(dwMilliseconds), ended);
-      }
-      result = record->done ? WAIT_OBJECT_0 : DWORD(WAIT_TIMEOUT);
+      record->ended.wait(lock, [record] { return record->done != 0; });
     }
     // Once it has reported its end, the thread is also gone for good.
-    if (result == WAIT_OBJECT_0) JoinIfEnded(record);
+    JoinIfEnded(record);
+    result = WAIT_OBJECT_0;
   }
   NoteCall("WaitForSingleObject", {reinterpret_cast<intptr_t>(hHandle), intptr_t(result)});
   return result;

@@ -213,9 +213,7 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 // ---- threads ----------------------------------------------------------------
 #define INFINITE 0xFFFFFFFF
 #define WAIT_OBJECT_0 0x00000000L
-#define WAIT_TIMEOUT 258L
 #define WAIT_FAILED ((DWORD)0xFFFFFFFF)
-#define STACK_SIZE_PARAM_IS_A_RESERVATION 0x00010000
 
 // ---- virtual-key codes --------------------------------------------------------
 // Letters and digits are their upper-case ASCII codes ('A' 0x41, '0' 0x30).
@@ -279,8 +277,8 @@ DWORD WINAPI GetTickCount(void);
 HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
                            LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
                            DWORD dwCreationFlags, LPDWORD lpThreadId);
-// host/window_proc.cpp waits for the worker to end in the destroy sequence:
-// WAIT_OBJECT_0, WAIT_TIMEOUT or WAIT_FAILED.
+// host/window_proc.cpp waits for the worker to end in the destroy sequence
+// (INFINITE, the one wait supported): WAIT_OBJECT_0, or WAIT_FAILED.
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 // host/window_proc.cpp lets the ended worker's handle go.
 BOOL WINAPI CloseHandle(HANDLE hObject);
