@@ -55,7 +55,6 @@ typedef LONG_PTR LRESULT;
 #define FALSE 0
 #endif
 
-#define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 
 // ---- handles --------------------------------------------------------------
@@ -165,7 +164,6 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 #define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_CAPTION 0x00C00000L
-#define WS_BORDER 0x00800000L
 #define WS_DLGFRAME 0x00400000L
 #define WS_SYSMENU 0x00080000L
 #define WS_THICKFRAME 0x00040000L
