@@ -1,5 +1,7 @@
 // What the shared part of the layer asks of a backend. Each backend library
-// (platform/sdl, platform/script) implements every function here once.
+// (platform/sdl, platform/script) implements every function here once, and
+// the two Win32 calls that are wholly its own, GetTickCount and GetMessageA;
+// the call-record hook at the end only the scripted backend implements.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
