@@ -1,6 +1,10 @@
 // What the shared part of the layer asks of a backend. Each backend library
-// (platform/sdl, platform/script) implements every function here once.
+// (platform/sdl, platform/script) implements every function here once, and
+// the two Win32 calls that are wholly its own, GetTickCount and GetMessageA;
+// the call-record hook at the end only the scripted backend implements.
 #pragma once
+#include <cstdint>
+#include <initializer_list>
 
 #include "platform/dib_blit.h"
 #include "platform/win32_decls.h"
@@ -24,3 +28,17 @@ void BackendDraw(WindowRecord* window, const DibDraw& draw);
 
 // 1 when a thread may be created (the scripted backend can refuse).
 int BackendAllowThread();
+
+// The call record, kept by the scripted backend alone. Every platform call
+// reports itself through NoteCall with a few of its arguments (name is a
+// string literal; at most six arguments are kept), and a thread that
+// CreateThread started marks itself with NoteThreadStart. The scripted
+// backend's library is built with LIGHTSOURCE_CALL_RECORD and keeps the
+// record for tests; in the SDL backend both are empty and compile away.
+#if defined(LIGHTSOURCE_CALL_RECORD)
+void NoteCall(const char* name, std::initializer_list<intptr_t> args = {});
+void NoteThreadStart();
+#else
+inline void NoteCall(const char*, std::initializer_list<intptr_t> = {}) {}
+inline void NoteThreadStart() {}
+#endif

@@ -1,6 +1,8 @@
 // Device-independent bitmaps drawn into a window's client area: the layer's
 // one picture path, shared by both backends so that what the scripted
-// backend shows tests is what the real one puts on the screen.
+// backend shows tests is what the real one puts on the screen. The one
+// layout drawn is the one the host describes its ScreenFrame with: 16-bit
+// BI_BITFIELDS pixels with the RGB565 masks 0xF800, 0x07E0 and 0x001F.
 #pragma once
 #include <cstdint>
 
@@ -9,14 +11,12 @@
 // A bitmap layout, read once from a BITMAPINFO.
 struct DibFormat {
   int width;
-  int height;         // rows, always positive
-  int topDown;        // 1: the first row in memory is the top row
-  int bytesPerPixel;  // 2, 3 or 4
-  int stride;         // bytes per row, rows padded to 4 bytes
-  uint32_t mask[3];   // red, green, blue
+  int height;   // rows, always positive
+  int topDown;  // 1: the first row in memory is the top row
+  int stride;   // bytes per row, rows padded to 4 bytes
 };
 
-// 1 with *format filled for a layout we can draw, else 0.
+// 1 with *format filled for the RGB565 layout, else 0.
 int ReadDibFormat(const BITMAPINFO* info, DibFormat* format);
 
 // One drawing: a source rectangle of the bitmap, in rows counted from the
@@ -43,6 +43,6 @@ struct Canvas {
   int height;
 };
 
-// Draws, clipped to the canvas and to the bitmap. Channels of fewer than
-// 8 bits widen by repeating their top bits (5-bit 31 becomes 255).
+// Draws, clipped to the canvas and to the bitmap. Each channel widens to
+// 8 bits by repeating its top bits (5-bit 31 becomes 255, 6-bit 1 becomes 4).
 void DrawDib(const Canvas& canvas, const DibDraw& draw);

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/win32.h"
+#include "platform/file_calls.h"
 
 HFILE _lopen(LPCSTR pathName, int readWrite) {
   if (pathName == nullptr || readWrite != OF_READ) return HFILE_ERROR;

@@ -2,7 +2,7 @@
 // record it stands for, checked against the known records before use.
 #include "platform/gdi_objects.h"
 
-#include "platform/call_trace.h"
+#include "platform/backend.h"
 
 namespace {
 

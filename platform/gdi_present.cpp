@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/backend.h"
-#include "platform/call_trace.h"
 #include "platform/window_registry.h"
 
 namespace {

@@ -1,8 +1,9 @@
-// Key messages, and TranslateMessage, which adds the character messages for
-// the keys whose character does not depend on the keyboard layout.
+// Key messages, and TranslateMessage. Nothing in the program reads
+// character messages, so TranslateMessage makes none: it only reports which
+// messages are key presses.
 #include "platform/key_messages.h"
 
-#include "platform/call_trace.h"
+#include "platform/backend.h"
 #include "platform/message_queue.h"
 
 UINT KeyMessageFor(const KeyEvent& key) {
@@ -27,23 +28,8 @@ void PostKeyMessage(HWND hwnd, const KeyEvent& key) {
 }
 
 BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
-  BOOL translated = FALSE;
-  if (lpMsg != nullptr && (lpMsg->message == WM_KEYDOWN || lpMsg->message == WM_SYSKEYDOWN)) {
-    WPARAM character = 0;
-    switch (lpMsg->wParam) {
-      case VK_BACK: character = 0x08; break;
-      case VK_TAB: character = 0x09; break;
-      case VK_RETURN: character = 0x0D; break;
-      case VK_ESCAPE: character = 0x1B; break;
-      case VK_SPACE: character = 0x20; break;
-      default: break;
-    }
-    if (character != 0) {
-      UINT message = lpMsg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-      QueueMessage(lpMsg->hwnd, message, character, lpMsg->lParam);
-    }
-    translated = TRUE;
-  }
+  BOOL translated =
+      lpMsg != nullptr && (lpMsg->message == WM_KEYDOWN || lpMsg->message == WM_SYSKEYDOWN);
   NoteCall("TranslateMessage", {lpMsg != nullptr ? intptr_t(lpMsg->message) : 0, translated});
   return translated;
 }

@@ -3,12 +3,11 @@
 // waiting by the thread that takes.
 #include "platform/message_queue.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 
-#include "platform/call_trace.h"
+#include "platform/backend.h"
 #include "platform/window_registry.h"
 
 namespace {
@@ -53,14 +52,9 @@ void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   g_queueSignal.notify_all();
 }
 
-int TakeMessage(MSG* msg, DWORD waitMs) {
+int TakeMessage(MSG* msg, int wait) {
   std::unique_lock<std::mutex> lock(g_queueLock);
-  if (waitMs == INFINITE) {
-    g_queueSignal.wait(lock, [] { return !g_queue.empty() || g_quitPending; });
-  } else if (waitMs > 0) {
-    g_queueSignal.wait_for(lock, std::chrono::milliseconds(waitMs),
-                           [] { return !g_queue.empty() || g_quitPending; });
-  }
+  if (wait) g_queueSignal.wait(lock, [] { return !g_queue.empty() || g_quitPending; });
   return TakeLocked(msg);
 }
 

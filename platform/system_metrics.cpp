@@ -1,19 +1,20 @@
-// GetSystemMetrics: the sizes the layer's windows are built with. These are
-// the one place that fixes them; they are the classic values of the
-// platform's plain look, so outer window sizes computed from them give the
-// client areas a program written for it expects.
+// GetSystemMetrics: the sizes the layer's windows are built with, fixed here
+// and nowhere else. They are the sizes of the platform's plain window look
+// (no themes, no scaling), the look the host's window arithmetic assumes:
+// the host asks for these sizes, adds them to the 320 x 240 frame for the
+// outer size, and the layer takes the same sizes off again for the client
+// area, so mode 0's 320 x 258 window has a 314 x 233 client area and mode
+// 1's 328 x 266 window a 320 x 239 one.
 //
 //   SM_CXSCREEN, SM_CYSCREEN      the primary screen, from the backend
 //   SM_CYCAPTION                  19  title bar (18) and the line below it
 //   SM_CXBORDER, SM_CYBORDER       1  thin border
 //   SM_CXDLGFRAME, SM_CYDLGFRAME   3  frame of a fixed-size captioned window
 //   SM_CXFRAME, SM_CYFRAME         4  sizing frame of a resizable window
-//   SM_CXICON ... SM_CYCURSOR     32  icon and cursor images
 //   anything else                  0
 #include "platform/system_metrics.h"
 
 #include "platform/backend.h"
-#include "platform/call_trace.h"
 
 int MetricValue(int nIndex) {
   int value = 0;
@@ -32,10 +33,6 @@ int MetricValue(int nIndex) {
     case SM_CYDLGFRAME: value = 3; break;
     case SM_CXFRAME:
     case SM_CYFRAME: value = 4; break;
-    case SM_CXICON:
-    case SM_CYICON:
-    case SM_CXCURSOR:
-    case SM_CYCURSOR: value = 32; break;
     default: value = 0; break;
   }
   return value;

@@ -1,17 +1,13 @@
-// CreateThread, WaitForSingleObject, GetExitCodeThread, CloseHandle and
-// Sleep over POSIX threads. A thread handle owns a small record shared with
-// the thread itself; whichever lets go of it last frees it.
+// CreateThread, WaitForSingleObject and CloseHandle over POSIX threads. A
+// thread handle owns a small record shared with the thread itself; whichever
+// lets go of it last frees it.
 #include <pthread.h>
-#include <time.h>
 
 #include <atomic>
-#include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 #include "platform/backend.h"
-#include "platform/call_trace.h"
 
 namespace {
 
@@ -30,11 +26,9 @@ struct ThreadRecord {
   int done = 0;
   int joined = 0;    // pthread_join has been called or is under way
   int detached = 0;  // the handle was closed while the thread ran
-  DWORD exitCode = STILL_ACTIVE;
   std::atomic<int> owners{2};  // the handle and the thread
 };
 
-thread_local int g_onCreatedThread = 0;  // one per thread
 std::atomic<DWORD> g_lastThreadId{0};
 
 void LetGo(ThreadRecord* record) {
@@ -46,12 +40,11 @@ void LetGo(ThreadRecord* record) {
 
 void* ThreadStart(void* argument) {
   ThreadRecord* record = static_cast<ThreadRecord*>(argument);
-  g_onCreatedThread = 1;
+  NoteThreadStart();
   DWORD code = record->routine(record->parameter);
   NoteCall("ThreadExit", {intptr_t(code)});
   {
     std::lock_guard<std::mutex> lock(record->lock);
-    record->exitCode = code;
     record->done = 1;
   }
   record->ended.notify_all();
@@ -79,16 +72,14 @@ void JoinIfEnded(ThreadRecord* record) {
 
 }  // namespace
 
-int OnCreatedThread() { return g_onCreatedThread; }
-
 HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
                            LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
                            DWORD dwCreationFlags, LPDWORD lpThreadId) {
   (void)lpThreadAttributes;
   HANDLE handle = nullptr;
   DWORD id = 0;
-  int supported = (dwCreationFlags & ~DWORD(STACK_SIZE_PARAM_IS_A_RESERVATION)) == 0;
-  if (lpStartAddress != nullptr && supported && BackendAllowThread()) {
+  // Only threads that run at once (no creation flags) are supported.
+  if (lpStartAddress != nullptr && dwCreationFlags == 0 && BackendAllowThread()) {
     ThreadRecord* record = new ThreadRecord;
     record->routine = lpStartAddress;
     record->parameter = lpParameter;
@@ -110,34 +101,20 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwSt
 }
 
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+  // Only the wait without a time limit is supported.
   DWORD result = WAIT_FAILED;
-  if (ThreadRecord* record = FromHandle(hHandle)) {
+  ThreadRecord* record = FromHandle(hHandle);
+  if (record != nullptr && dwMilliseconds == INFINITE) {
     {
       std::unique_lock<std::mutex> lock(record->lock);
-      auto ended = [record] { return record->done != 0; };
-      if (dwMilliseconds == INFINITE) {
-        record->ended.wait(lock, ended);
-      } else {
-        record->ended.wait_for(lock, std::chrono::milliseconds(dwMilliseconds), ended);
-      }
-      result = record->done ? WAIT_OBJECT_0 : DWORD(WAIT_TIMEOUT);
+      record->ended.wait(lock, [record] { return record->done != 0; });
     }
     // Once it has reported its end, the thread is also gone for good.
-    if (result == WAIT_OBJECT_0) JoinIfEnded(record);
+    JoinIfEnded(record);
+    result = WAIT_OBJECT_0;
   }
   NoteCall("WaitForSingleObject", {reinterpret_cast<intptr_t>(hHandle), intptr_t(result)});
   return result;
-}
-
-BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
-  ThreadRecord* record = FromHandle(hThread);
-  BOOL ok = record != nullptr && lpExitCode != nullptr;
-  if (ok) {
-    std::lock_guard<std::mutex> lock(record->lock);
-    *lpExitCode = record->exitCode;
-  }
-  NoteCall("GetExitCodeThread", {reinterpret_cast<intptr_t>(hThread), ok ? intptr_t(*lpExitCode) : 0});
-  return ok;
 }
 
 BOOL WINAPI CloseHandle(HANDLE hObject) {
@@ -155,11 +132,4 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
   }
   LetGo(record);
   return TRUE;
-}
-
-VOID WINAPI Sleep(DWORD dwMilliseconds) {
-  NoteCall("Sleep", {intptr_t(dwMilliseconds)});
-  timespec pause = {time_t(dwMilliseconds / 1000), long(dwMilliseconds % 1000) * 1000000L};
-  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-  }
 }

@@ -1,6 +1,8 @@
 // Our declarations of the Win32 types, constants, messages and functions the
 // program calls, spelled as the platform spells them. Only included off
-// Windows; the backends in platform/sdl and platform/script implement them.
+// Windows (through platform/win32.h); the shared files of platform/ and the
+// backends in platform/sdl and platform/script implement them. Each function
+// says which host file calls it and what that caller relies on.
 //
 // Numeric values are the platform's own wherever host code can see them
 // (message numbers, styles, metrics indices, virtual-key codes), so the host
@@ -11,9 +13,10 @@
 //   - the sizes GetSystemMetrics reports (platform/system_metrics.cpp);
 //   - the scan-code field of key messages' lParam is 0 (platform/key_messages.cpp).
 //
-// Deliberately absent: TerminateThread (the host waits for its worker instead
-// of ending it by force, which can leave a lock held) and the dialog and list
-// box calls, which nothing here uses yet.
+// Deliberately absent: TerminateThread, Sleep and GetExitCodeThread (the
+// host waits for its worker instead of ending it by force, which can leave a
+// lock held). The dialog, list box and DirectDraw calls join when the host
+// calls them; the window registry already has room for a dialog window.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +24,6 @@
 // ---- calling conventions (one convention on the platforms we build for) ----
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
 
 // ---- basic types ----------------------------------------------------------
 typedef int BOOL;
@@ -53,8 +55,6 @@ typedef LONG_PTR LRESULT;
 #define FALSE 0
 #endif
 
-#define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
-#define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 
 // ---- handles --------------------------------------------------------------
@@ -145,17 +145,13 @@ typedef PTHREAD_START_ROUTINE LPTHREAD_START_ROUTINE;
 static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
 // ---- messages -------------------------------------------------------------
-#define WM_NULL 0x0000
-#define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
-#define WM_CHAR 0x0102
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
-#define WM_SYSCHAR 0x0106
 #define WM_SYSCOMMAND 0x0112
 #define WM_USER 0x0400
 
@@ -164,12 +160,10 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 // ---- window classes and styles ---------------------------------------------
 #define CS_BYTEALIGNCLIENT 0x1000
 
-#define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
 #define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_CAPTION 0x00C00000L
-#define WS_BORDER 0x00800000L
 #define WS_DLGFRAME 0x00400000L
 #define WS_SYSMENU 0x00080000L
 #define WS_THICKFRAME 0x00040000L
@@ -182,16 +176,11 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
 // ShowWindow commands.
 #define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
 #define SW_SHOWMINIMIZED 2
 #define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
 #define SW_MINIMIZE 6
 #define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
 
@@ -203,12 +192,6 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 #define SM_CYBORDER 6
 #define SM_CXDLGFRAME 7
 #define SM_CYDLGFRAME 8
-#define SM_CXFIXEDFRAME SM_CXDLGFRAME
-#define SM_CYFIXEDFRAME SM_CYDLGFRAME
-#define SM_CXICON 11
-#define SM_CYICON 12
-#define SM_CXCURSOR 13
-#define SM_CYCURSOR 14
 #define SM_CXFRAME 32
 #define SM_CYFRAME 33
 
@@ -226,13 +209,9 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 #define SRCCOPY ((DWORD)0x00CC0020)
 
 // ---- threads ----------------------------------------------------------------
-#define STILL_ACTIVE 259
 #define INFINITE 0xFFFFFFFF
 #define WAIT_OBJECT_0 0x00000000L
-#define WAIT_TIMEOUT 258L
 #define WAIT_FAILED ((DWORD)0xFFFFFFFF)
-#define CREATE_SUSPENDED 0x00000004
-#define STACK_SIZE_PARAM_IS_A_RESERVATION 0x00010000
 
 // ---- virtual-key codes --------------------------------------------------------
 // Letters and digits are their upper-case ASCII codes ('A' 0x41, '0' 0x30).
@@ -261,7 +240,6 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 #define VK_RWIN 0x5C
 #define VK_APPS 0x5D
 #define VK_NUMPAD0 0x60
-#define VK_NUMPAD9 0x69
 #define VK_MULTIPLY 0x6A
 #define VK_ADD 0x6B
 #define VK_SUBTRACT 0x6D
@@ -272,7 +250,6 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 #define VK_F10 0x79
 #define VK_F12 0x7B
 #define VK_F13 0x7C
-#define VK_F24 0x87
 #define VK_NUMLOCK 0x90
 #define VK_SCROLL 0x91
 #define VK_OEM_1 0xBA       // ;:
@@ -288,63 +265,76 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 #define VK_OEM_7 0xDE       // '"
 #define VK_OEM_102 0xE2     // the extra key of ISO keyboards
 
-// ---- file calls -----------------------------------------------------------
-typedef int HFILE;
-#define HFILE_ERROR ((HFILE)-1)
-#define OF_READ 0x00000000
-
-// Opens an existing file for reading; HFILE_ERROR when it cannot.
-HFILE _lopen(LPCSTR pathName, int readWrite);
-// Reads up to count bytes; returns the number read (0 at the end of the
-// file) or HFILE_ERROR as a UINT on a read error.
-UINT _lread(HFILE file, LPVOID buffer, UINT count);
-// Closes the file; 0, or HFILE_ERROR for a handle that is not open.
-HFILE _lclose(HFILE file);
-
-// ---- threads and time (platform/threads_posix.cpp, the backends' clocks) ----
-// Milliseconds of a monotonic clock, wrapping at 2^32.
+// ---- threads and time (platform/threads_posix.cpp; the clock is each backend's) ----
+// host/host_state.cpp (ElapsedMs) and host/win_main.cpp (the start tick):
+// milliseconds of a monotonic clock, wrapping at 2^32.
 DWORD WINAPI GetTickCount(void);
-// Starts a real thread at once (dwCreationFlags 0). dwStackSize is the
-// initial stack; every thread may grow to at least 1 MiB.
+// host/win_main.cpp starts the effect's worker: a real thread, running at
+// once (dwCreationFlags 0); dwStackSize is its initial stack, and every
+// thread may grow to at least 1 MiB. Null when it cannot be started.
 HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
                            LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
                            DWORD dwCreationFlags, LPDWORD lpThreadId);
-VOID WINAPI Sleep(DWORD dwMilliseconds);
-// STILL_ACTIVE while the thread runs, then its routine's result.
-BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
-// Waits for a thread to end: WAIT_OBJECT_0, WAIT_TIMEOUT or WAIT_FAILED.
+// host/window_proc.cpp waits for the worker to end in the destroy sequence
+// (INFINITE, the one wait supported): WAIT_OBJECT_0, or WAIT_FAILED.
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+// host/window_proc.cpp lets the ended worker's handle go.
 BOOL WINAPI CloseHandle(HANDLE hObject);
 
-// ---- windows and messages (platform/window_calls.cpp, message_queue.cpp) ----
+// ---- windows (platform/window_calls.cpp, gdi_objects.cpp, system_metrics.cpp) ----
+// host/main_window.cpp, once: the class "demo"; 0 when the name is taken.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass);
+// host/main_window.cpp, once: a hidden top-level window of the given outer
+// size and styles (an overlapped one always gets a caption), or null.
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
                             DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                             HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+// host/main_window.cpp shows the window as WinMain's show command asks.
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
-// Sends WM_DESTROY, then the window is gone. DefWindowProcA calls it for WM_CLOSE.
+// DefWindowProcA calls it for WM_CLOSE: sends WM_DESTROY to the window's
+// procedure, then the window is gone.
 BOOL WINAPI DestroyWindow(HWND hWnd);
+// host/main_window.cpp: border, caption, frame and screen sizes in pixels.
 int WINAPI GetSystemMetrics(int nIndex);
+// host/main_window.cpp: icon 101 and cursor 102 of the program's resources,
+// the stock black brush for the class background.
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+HGDIOBJ WINAPI GetStockObject(int i);
+// host/main_window.cpp takes the window's one device context; the destroy
+// sequence in host/window_proc.cpp releases it (1 when released).
 HDC WINAPI GetDC(HWND hWnd);
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+// host/present_frame.cpp, every frame on the worker: the client area's size.
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
 
-// Filters are not supported: hWnd must be null and both bounds 0.
+// ---- messages (platform/message_queue.cpp, key_messages.cpp, window_calls.cpp,
+// and each backend's GetMessageA) ----
+// host/win_main.cpp's message loop. Filters are not supported: hWnd must be
+// null and both bounds 0. 0 once WM_QUIT comes.
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+// host/win_main.cpp's message loop: TRUE for key presses; it makes no
+// character messages, since nothing reads them.
 BOOL WINAPI TranslateMessage(const MSG* lpMsg);
+// host/win_main.cpp's message loop: the message to its window's procedure;
+// a message for a window that is gone is dropped.
 LRESULT WINAPI DispatchMessageA(const MSG* lpMsg);
+// host/window_proc.cpp, for every message it does not keep: WM_CLOSE
+// destroys the window; Alt+F4 and the system menu's close ask for WM_CLOSE.
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-// Safe from any thread; FALSE for a window that no longer exists.
+// host/win_main.cpp's worker posts WM_CLOSE when the effect ends. Safe from
+// any thread; FALSE for a window that no longer exists.
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// host/window_proc.cpp ends the message loop: WM_QUIT with this wParam comes
+// after everything posted before it.
 VOID WINAPI PostQuitMessage(int nExitCode);
 
-// ---- GDI (platform/gdi_calls.cpp) --------------------------------------------
-HGDIOBJ WINAPI GetStockObject(int i);
-// Both are safe from any thread and never wait for the window's thread.
-// Supported: 16-bit BI_RGB (5-5-5) and BI_BITFIELDS, 24-bit BI_RGB, 32-bit
-// BI_RGB and BI_BITFIELDS; positive sizes; SRCCOPY.
+// ---- GDI presentation (platform/gdi_present.cpp, dib_blit.cpp) ----------------
+// host/present_frame.cpp, every frame on the worker: the ScreenFrame 1:1
+// (mode 0) or stretched over the client area (modes 1 and 2). Both are safe
+// from any thread and never wait for the window's thread. The one layout
+// drawn is 16-bit BI_BITFIELDS with the RGB565 masks, top-down or
+// bottom-up; positive sizes; SRCCOPY.
 int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
                              int ySrc, UINT StartScan, UINT cLines, const VOID* lpvBits,
                              const BITMAPINFO* lpbmi, UINT ColorUse);
@@ -352,5 +342,5 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
                          int xSrc, int ySrc, int SrcWidth, int SrcHeight, const VOID* lpBits,
                          const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop);
 
-// ---- the program's entry point, called by the layer's main ----------------------
+// ---- the program's entry point (host/win_main.cpp), called by the SDL backend's main ----
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);

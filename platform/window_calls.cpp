@@ -1,20 +1,15 @@
-// The window calls: classes, creation with the platform's frame sizes,
+// The window calls: classes, creation with the platform's border sizes,
 // showing, destruction, device contexts, the client rectangle, and the
 // delivery of messages to window procedures.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/call_trace.h"
 #include "platform/gdi_objects.h"
-#include "platform/window_frame.h"
+#include "platform/window_border.h"
 #include "platform/window_registry.h"
 
 namespace {
-
-// The outer size of an overlapped window created with CW_USEDEFAULT sizes.
-constexpr int kDefaultWidth = 640;
-constexpr int kDefaultHeight = 480;
 
 intptr_t Value(const void* handle) { return reinterpret_cast<intptr_t>(handle); }
 
@@ -32,16 +27,13 @@ void FillWindow(WindowRecord* window, const WNDCLASSA& windowClass, DWORD exStyl
   window->proc = windowClass.lpfnWndProc;
   window->style = EffectiveStyle(style);
   window->exStyle = exStyle;
-  int overlapped = (window->style & (WS_POPUP | WS_CHILD)) == 0;
-  if (width == CW_USEDEFAULT) width = overlapped ? kDefaultWidth : 0;
-  if (height == CW_USEDEFAULT) height = overlapped ? kDefaultHeight : 0;
   window->x = x;
   window->y = y;
   window->width = width;
   window->height = height;
-  FrameInsets frame = FrameInsetsForStyle(window->style);
-  window->clientWidth.store(std::max(0, width - frame.left - frame.right));
-  window->clientHeight.store(std::max(0, height - frame.top - frame.bottom));
+  BorderInsets border = BorderInsetsForStyle(window->style);
+  window->clientWidth.store(std::max(0, width - border.left - border.right));
+  window->clientHeight.store(std::max(0, height - border.top - border.bottom));
   window->icon = windowClass.hIcon;
   window->cursor = windowClass.hCursor;
   window->background = BrushColour(windowClass.hbrBackground);
@@ -66,9 +58,13 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   (void)hInstance;
   (void)lpParam;
   NoteCall("CreateWindowExA", {intptr_t(dwExStyle), intptr_t(dwStyle), X, Y, nWidth, nHeight});
-  // Only top-level windows are supported.
+  // Only top-level windows of a given size are supported (CW_USEDEFAULT
+  // stands for a position only).
   const WNDCLASSA* windowClass = FindWindowClass(lpClassName);
-  if (windowClass == nullptr || hWndParent != nullptr || (dwStyle & WS_CHILD)) return nullptr;
+  if (windowClass == nullptr || hWndParent != nullptr || (dwStyle & WS_CHILD) ||
+      nWidth == CW_USEDEFAULT || nHeight == CW_USEDEFAULT) {
+    return nullptr;
+  }
   WindowRecord* window = ClaimWindowRecord();
   if (window == nullptr) return nullptr;
   FillWindow(window, *windowClass, dwExStyle, lpWindowName, dwStyle, X, Y, nWidth, nHeight);

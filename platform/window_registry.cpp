@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kMaxClasses = 8;
+constexpr int kMaxClasses = 2;  // the main window's and the dialog's
 constexpr size_t kMaxClassName = 64;
 
 struct ClassRecord {

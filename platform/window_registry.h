@@ -6,7 +6,9 @@
 
 #include "platform/win32_decls.h"
 
-constexpr int kMaxWindows = 8;
+// Room for the main window and the driver dialog that start-up shows
+// before it.
+constexpr int kMaxWindows = 2;
 constexpr int kMaxTitle = 128;
 
 struct WindowRecord {

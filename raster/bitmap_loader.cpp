@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/win32.h"
+#include "platform/file_calls.h"
 #include "resources/little_endian.h"
 
 namespace {

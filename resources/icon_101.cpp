@@ -4,7 +4,7 @@
 
 namespace {
 
-// The 16 colours of the classic VGA palette, in its order.
+// The 16 colours of the standard VGA palette, the one 16-colour icons use, in its order.
 const uint32_t kPalette[16] = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,

@@ -3,7 +3,7 @@
 #include <deque>
 #include <functional>
 
-#include "platform/call_trace.h"
+#include "platform/backend.h"
 #include "platform/script/script_backend.h"
 #include "platform/script/script_state.h"
 
@@ -13,13 +13,14 @@ std::vector<ScriptCall> g_calls;
 std::function<void(const ScriptCall&)> g_hook;
 std::deque<DWORD> g_ticks;
 DWORD g_lastTick = 0;
+thread_local int g_onCreatedThread = 0;  // 1 on a thread CreateThread started
 
 }  // namespace
 
 void NoteCall(const char* name, std::initializer_list<intptr_t> args) {
   ScriptCall call = {};
   call.name = name;
-  call.onWorker = OnCreatedThread();
+  call.onWorker = g_onCreatedThread;
   call.argCount = int(std::min<size_t>(args.size(), 6));
   std::copy_n(args.begin(), call.argCount, call.args);
   std::function<void(const ScriptCall&)> hook;
@@ -30,6 +31,8 @@ void NoteCall(const char* name, std::initializer_list<intptr_t> args) {
   }
   if (hook) hook(call);
 }
+
+void NoteThreadStart() { g_onCreatedThread = 1; }
 
 std::vector<ScriptCall> ScriptCalls() {
   std::lock_guard<std::mutex> lock(g_scriptLock);

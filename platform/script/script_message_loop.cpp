@@ -1,10 +1,10 @@
 // GetMessageA of the scripted backend: waits on the queue alone.
-#include "platform/call_trace.h"
+#include "platform/backend.h"
 #include "platform/message_queue.h"
 
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   if (lpMsg == nullptr || hWnd != nullptr || wMsgFilterMin != 0 || wMsgFilterMax != 0) return -1;
-  TakeMessage(lpMsg, INFINITE);
+  TakeMessage(lpMsg, 1);
   NoteCall("GetMessageA", {intptr_t(lpMsg->message)});
   return lpMsg->message != WM_QUIT;
 }

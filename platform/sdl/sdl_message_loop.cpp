@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "platform/call_trace.h"
 #include "platform/message_queue.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_video.h"
@@ -55,7 +54,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
   for (;;) {
     if (!VideoReady()) {
       // No window can exist: only posted messages can come.
-      if (TakeMessage(lpMsg, INFINITE)) break;
+      if (TakeMessage(lpMsg, 1)) break;
       continue;
     }
     // The picture keeps to the refresh however many messages come.
@@ -63,6 +62,5 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     if (TakeMessage(lpMsg, 0)) break;
     PumpEvents();
   }
-  NoteCall("GetMessageA", {intptr_t(lpMsg->message)});
   return lpMsg->message != WM_QUIT;
 }

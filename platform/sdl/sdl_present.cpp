@@ -1,5 +1,5 @@
 // Drawing into a window over SDL. Any thread may draw: the drawing goes into
-// the window's frame slot and the call returns. The user-interface thread
+// the window's drawing hand-over and the call returns. The user-interface thread
 // applies the newest drawing to the client area and shows it at the refresh.
 #include <SDL.h>
 
@@ -8,14 +8,14 @@
 
 void BackendDraw(WindowRecord* window, const DibDraw& draw) {
   SdlWindow* data = SdlWindowOf(window);
-  if (data != nullptr) PutFrame(data->slot, draw);
+  if (data != nullptr) PutDrawing(data->handover, draw);
 }
 
 void PresentWindow(WindowRecord* window) {
   SdlWindow* data = SdlWindowOf(window);
   if (data == nullptr) return;
   Canvas canvas = {data->canvas.data(), data->canvasWidth, data->canvasHeight};
-  if (const DibDraw* draw = TakeFrame(data->slot)) {
+  if (const DibDraw* draw = TakeDrawing(data->handover)) {
     DrawDib(canvas, *draw);
     data->dirty = 1;
   }

@@ -1,12 +1,8 @@
-// The rest of what the shared layer asks of the SDL backend: the call
-// record is not kept, threads are always allowed, and the tick count comes
-// from the monotonic clock.
+// The rest of what the shared layer asks of the SDL backend: threads are
+// always allowed, and the tick count comes from the monotonic clock.
 #include <time.h>
 
 #include "platform/backend.h"
-#include "platform/call_trace.h"
-
-void NoteCall(const char*, std::initializer_list<intptr_t>) {}
 
 int BackendAllowThread() { return 1; }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/frame_slot.h"
+#include "platform/drawing_handover.h"
 #include "platform/window_registry.h"
 
 struct SdlWindow {
@@ -21,7 +21,7 @@ struct SdlWindow {
   int canvasWidth = 0;
   int canvasHeight = 0;
   int dirty = 1;   // the canvas has changed since it was last shown
-  FrameSlot slot;  // the newest drawing from any thread
+  DrawingHandover handover;  // the newest drawing from any thread
 };
 
 SdlWindow* SdlWindowOf(WindowRecord* window);

@@ -1,6 +1,6 @@
 // Bitmaps drawn through SetDIBitsToDevice and StretchDIBits into a small
-// scripted window, read back pixel by pixel: the layouts the layer reads,
-// the ones it refuses, and clipping, stretching and partial scans.
+// scripted window, read back pixel by pixel: the RGB565 layout the layer
+// reads, the layouts it refuses, and clipping, stretching and partial scans.
 #include <cstring>
 
 #include "host_test_support.h"
@@ -30,6 +30,11 @@ Info MakeInfo(int width, int height, int bits, DWORD compression, DWORD r = 0, D
   info.masks[1] = g;
   info.masks[2] = b;
   return info;
+}
+
+// The layout the host describes its ScreenFrame with.
+Info Make565(int width, int height) {
+  return MakeInfo(width, height, 16, BI_BITFIELDS, 0xF800, 0x07E0, 0x001F);
 }
 
 const BITMAPINFO* AsInfo(const Info& info) { return reinterpret_cast<const BITMAPINFO*>(&info); }
@@ -77,31 +82,12 @@ std::vector<uint8_t> Words16(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
   return out;
 }
 
-std::vector<uint8_t> Words32(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-  std::vector<uint8_t> out(16);
-  uint32_t words[4] = {a, b, c, d};
-  std::memcpy(out.data(), words, 16);
-  return out;
-}
-
 TEST_F(DibDrawing, ReadsEveryLayoutItAccepts) {
   const LayoutCase cases[] = {
-      {"565 top-down", MakeInfo(2, -2, 16, BI_BITFIELDS, 0xF800, 0x07E0, 0x001F),
-       Words16(0xF800, 0x07E0, 0x001F, 0x0841), 0xFF0000, 0x00FF00, 0x0000FF, 0x080808},
-      {"565 bottom-up: the first row in memory is the bottom one",
-       MakeInfo(2, 2, 16, BI_BITFIELDS, 0xF800, 0x07E0, 0x001F),
-       Words16(0xF800, 0x07E0, 0x001F, 0x0841), 0x0000FF, 0x080808, 0xFF0000, 0x00FF00},
-      {"555", MakeInfo(2, -2, 16, BI_RGB), Words16(0x7C00, 0x03E0, 0x001F, 0x0421), 0xFF0000,
+      {"565 top-down", Make565(2, -2), Words16(0xF800, 0x07E0, 0x001F, 0x0841), 0xFF0000,
        0x00FF00, 0x0000FF, 0x080808},
-      {"24 bits, blue first, rows padded",
-       MakeInfo(2, -2, 24, BI_RGB),
-       {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0, 0, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0, 0},
-       0x030201, 0x060504, 0x090807, 0x0C0B0A},
-      {"32 bits", MakeInfo(2, -2, 32, BI_RGB), Words32(0x123456, 0xFF000000u | 0xABCDEF, 0, 0xFFFFFF),
-       0x123456, 0xABCDEF, 0x000000, 0xFFFFFF},
-      {"32-bit masks in blue-green-red order",
-       MakeInfo(2, -2, 32, BI_BITFIELDS, 0x0000FF, 0x00FF00, 0xFF0000),
-       Words32(0x563412, 0x000000FF, 0x00FF0000, 0), 0x123456, 0xFF0000, 0x0000FF, 0x000000},
+      {"565 bottom-up: the first row in memory is the bottom one", Make565(2, 2),
+       Words16(0xF800, 0x07E0, 0x001F, 0x0841), 0x0000FF, 0x080808, 0xFF0000, 0x00FF00},
   };
   for (const LayoutCase& c : cases) {
     EXPECT_EQ(SetDIBitsToDevice(dc_, 0, 0, 2, 2, 0, 0, 0, 2, c.bits.data(), AsInfo(c.info),
@@ -125,17 +111,23 @@ TEST_F(DibDrawing, RefusesWhatItCannotDraw) {
     UINT usage;
     HDC dc;
   };
-  Info planes = MakeInfo(2, -2, 16, BI_RGB);
+  Info planes = Make565(2, -2);
   planes.header.biPlanes = 2;
   const Refused cases[] = {
       {"8 bits", MakeInfo(2, -2, 8, BI_RGB), DIB_RGB_COLORS, dc_},
       {"run-length coded", MakeInfo(2, -2, 16, 1), DIB_RGB_COLORS, dc_},
+      {"555 without masks", MakeInfo(2, -2, 16, BI_RGB), DIB_RGB_COLORS, dc_},
+      {"16-bit masks other than 565", MakeInfo(2, -2, 16, BI_BITFIELDS, 0x7C00, 0x03E0, 0x001F),
+       DIB_RGB_COLORS, dc_},
+      {"24 bits", MakeInfo(2, -2, 24, BI_RGB), DIB_RGB_COLORS, dc_},
       {"24-bit masks", MakeInfo(2, -2, 24, BI_BITFIELDS, 0xFF, 0xFF00, 0xFF0000), DIB_RGB_COLORS, dc_},
+      {"32 bits", MakeInfo(2, -2, 32, BI_RGB), DIB_RGB_COLORS, dc_},
+      {"32-bit masks", MakeInfo(2, -2, 32, BI_BITFIELDS, 0xFF0000, 0xFF00, 0xFF), DIB_RGB_COLORS, dc_},
       {"two planes", planes, DIB_RGB_COLORS, dc_},
-      {"no width", MakeInfo(0, -2, 16, BI_RGB), DIB_RGB_COLORS, dc_},
-      {"no height", MakeInfo(2, 0, 16, BI_RGB), DIB_RGB_COLORS, dc_},
-      {"palette colours", MakeInfo(2, -2, 16, BI_RGB), 1, dc_},
-      {"no device context", MakeInfo(2, -2, 16, BI_RGB), DIB_RGB_COLORS, nullptr},
+      {"no width", Make565(0, -2), DIB_RGB_COLORS, dc_},
+      {"no height", Make565(2, 0), DIB_RGB_COLORS, dc_},
+      {"palette colours", Make565(2, -2), 1, dc_},
+      {"no device context", Make565(2, -2), DIB_RGB_COLORS, nullptr},
   };
   for (const Refused& c : cases) {
     EXPECT_EQ(SetDIBitsToDevice(c.dc, 0, 0, 2, 2, 0, 0, 0, 2, bits.data(), AsInfo(c.info), c.usage), 0)
@@ -143,7 +135,7 @@ TEST_F(DibDrawing, RefusesWhatItCannotDraw) {
     EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 4, 4, 0, 0, 2, 2, bits.data(), AsInfo(c.info), c.usage, SRCCOPY), 0)
         << c.name;
   }
-  Info good = MakeInfo(2, -2, 16, BI_RGB);
+  Info good = Make565(2, -2);
   EXPECT_EQ(SetDIBitsToDevice(dc_, 0, 0, 2, 2, 0, 0, 0, 2, nullptr, AsInfo(good), DIB_RGB_COLORS), 0);
   EXPECT_EQ(StretchDIBits(dc_, 0, 0, 4, 4, 0, 0, 2, 2, bits.data(), AsInfo(good), DIB_RGB_COLORS, 0), 0)
       << "only SRCCOPY";
@@ -153,23 +145,24 @@ TEST_F(DibDrawing, RefusesWhatItCannotDraw) {
   for (uint32_t pixel : Client()) ASSERT_EQ(pixel, kUntouched);
 }
 
-// A 4 x 3 top-down 32-bit bitmap whose pixel (x, y) is 0x0000yx.
+// A 4 x 3 top-down RGB565 bitmap whose pixel (x, y) has red x and green y,
+// which widen to 8 x and 4 y: P(x, y) is 0x00RRGG00 with RR = 8 x, GG = 4 y.
 struct Pattern {
-  Info info = MakeInfo(4, -3, 32, BI_RGB);
-  uint32_t pixels[12];
+  Info info = Make565(4, -3);
+  uint16_t pixels[12];  // rows of 8 bytes, so no padding
   Pattern() {
     for (int y = 0; y < 3; ++y) {
-      for (int x = 0; x < 4; ++x) pixels[y * 4 + x] = uint32_t(y << 4 | x);
+      for (int x = 0; x < 4; ++x) pixels[y * 4 + x] = uint16_t(x << 11 | y << 5);
     }
   }
 };
 
-uint32_t P(int x, int y) { return uint32_t(y << 4 | x); }
+uint32_t P(int x, int y) { return uint32_t(8 * x) << 16 | uint32_t(4 * y) << 8; }
 
 TEST_F(DibDrawing, ClipsStretchesAndTakesPartialScans) {
   Pattern pattern;
   const BITMAPINFO* info = AsInfo(pattern.info);
-  const uint32_t* bits = pattern.pixels;
+  const uint16_t* bits = pattern.pixels;
   const uint32_t _ = kUntouched;
 
   // Hanging over the top-left and the bottom-right corners.
@@ -212,16 +205,17 @@ TEST_F(DibDrawing, ClipsStretchesAndTakesPartialScans) {
 }
 
 TEST_F(DibDrawing, BottomUpSourceRowsCountFromTheBottom) {
-  // Memory rows bottom to top: 0x10, 0x20, 0x30 (picture rows 2, 1, 0).
-  Info info = MakeInfo(1, 3, 32, BI_RGB);
-  const uint32_t bits[3] = {0x10, 0x20, 0x30};
+  // Memory rows bottom to top, each padded to 4 bytes: blue, green, red
+  // (picture rows 2, 1, 0).
+  Info info = Make565(1, 3);
+  const uint16_t bits[6] = {0x001F, 0, 0x07E0, 0, 0xF800, 0};
   StretchDIBits(dc_, 0, 0, 1, 1, 0, 0, 1, 1, bits, AsInfo(info), DIB_RGB_COLORS, SRCCOPY);
-  EXPECT_EQ(At(Client(), 0, 0), 0x10u) << "ySrc 0 is the bottom row";
+  EXPECT_EQ(At(Client(), 0, 0), 0x0000FFu) << "ySrc 0 is the bottom row";
   SetDIBitsToDevice(dc_, 0, 0, 1, 3, 0, 0, 0, 3, bits, AsInfo(info), DIB_RGB_COLORS);
   std::vector<uint32_t> client = Client();
-  EXPECT_EQ(At(client, 0, 0), 0x30u);
-  EXPECT_EQ(At(client, 0, 1), 0x20u);
-  EXPECT_EQ(At(client, 0, 2), 0x10u);
+  EXPECT_EQ(At(client, 0, 0), 0xFF0000u);
+  EXPECT_EQ(At(client, 0, 1), 0x00FF00u);
+  EXPECT_EQ(At(client, 0, 2), 0x0000FFu);
 }
 
 }  // namespace

@@ -263,8 +263,15 @@ def press_escape_until_exit(env, window, program):
         x_tool(env, "xdotool", "keyup", "Escape", check=False)
 
 
+def expect_client_size(env, window, expected, why):
+    _, _, width, height = window_geometry(env, window)
+    if (width, height) != expected:
+        raise Failure("client area %dx%d, expected %dx%d (%s)" % ((width, height) + expected + (why,)))
+
+
 class Demo:
-    """The program in a fresh working folder, with or without the logo."""
+    """The program in a fresh working folder, with or without the logo; as a
+    context manager it ends the program and removes the folder on leaving."""
 
     def __init__(self, args, env, with_logo=True):
         self.folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
@@ -274,7 +281,10 @@ class Demo:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                         text=True)
 
-    def close(self):
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
@@ -282,13 +292,10 @@ class Demo:
 
 
 def case_window(args, env):
-    demo = Demo(args, env)
-    try:
+    with Demo(args, env) as demo:
         window = find_window(env, demo.process)
-        _, _, width, height = window_geometry(env, window)
-        # The outer 320 x 258 minus the 3-pixel frame and the 19-pixel caption.
-        if (width, height) != (314, 233):
-            raise Failure("client area %dx%d, expected 314x233" % (width, height))
+        expect_client_size(env, window, (314, 233),
+                           "the outer 320 x 258 less the 3-pixel edge and the 19-pixel caption")
         icon = x_tool(env, "xprop", "-id", window, "_NET_WM_ICON")
         if "Icon (32 x 32)" not in icon:
             raise Failure("the window shows no 32 x 32 icon")
@@ -298,14 +305,11 @@ def case_window(args, env):
         if args.save_screenshot:
             save_png(env, window, args.save_screenshot)
         press_escape_until_exit(env, window, demo.process)
-    finally:
-        demo.close()
 
 
 def case_close(args, env):
     for how in ("close request", "Alt+F4", "SIGTERM"):
-        demo = Demo(args, env)
-        try:
+        with Demo(args, env) as demo:
             window = find_window(env, demo.process)
             wait_for_picture(env, window, 1)
             if how == "close request":
@@ -315,8 +319,6 @@ def case_close(args, env):
             else:
                 demo.process.send_signal(signal.SIGTERM)
             wait_exit(demo.process, 0, how)
-        finally:
-            demo.close()
 
 
 def case_start_failures(args, env):
@@ -332,8 +334,7 @@ def case_start_failures(args, env):
         run_env = dict(env)
         if display is None:
             run_env.pop("DISPLAY")
-        demo = Demo(args, run_env, with_logo=with_logo)
-        try:
+        with Demo(args, run_env, with_logo=with_logo) as demo:
             code = demo.process.wait(timeout=EXIT_LIMIT_S)
             err = demo.process.stderr.read()
             if code != 1 or err != message:
@@ -341,20 +342,15 @@ def case_start_failures(args, env):
             found = x_tool(env, "xdotool", "search", "--name", TITLE, check=False).split()
             if found:
                 raise Failure("a window appeared")
-        finally:
-            demo.close()
         print("%s: code 1, %r, no window" % ("no display" if display is None else "on the display",
                                              message))
 
 
 def case_stretch(args, env):
-    demo = Demo(args, env)
-    try:
+    with Demo(args, env) as demo:
         window = find_window(env, demo.process)
-        _, _, width, height = window_geometry(env, window)
-        # The outer 328 x 266 minus the 4-pixel sizing frame and the caption.
-        if (width, height) != (320, 239):
-            raise Failure("client area %dx%d, expected 320x239" % (width, height))
+        expect_client_size(env, window, (320, 239),
+                           "the outer 328 x 266 less the 4-pixel sizing edge and the caption")
         wait_for_picture(env, window, 1)
         # The user drags the window to the corner and makes it twice as large.
         x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
@@ -373,13 +369,10 @@ def case_stretch(args, env):
             time.sleep(0.05)
         check_stamp(shot, read_logo(args.logo), 2)
         press_escape_until_exit(env, window, demo.process)
-    finally:
-        demo.close()
 
 
 def case_covering(args, env):
-    demo = Demo(args, env)
-    try:
+    with Demo(args, env) as demo:
         window = find_window(env, demo.process)
         geometry = window_geometry(env, window)
         if geometry != (0, 0) + SCREEN:
@@ -388,8 +381,6 @@ def case_covering(args, env):
         check_blocks(shot, 2)
         check_stamp(shot, read_logo(args.logo), 2)
         press_escape_until_exit(env, window, demo.process)
-    finally:
-        demo.close()
 
 
 CASES = {

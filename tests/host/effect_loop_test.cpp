@@ -78,14 +78,14 @@ TEST_F(EffectLoop, StopsOnlyBetweenFrames) {
     int frames;
   };
   const StopCase cases[] = {
-      {"Escape down before the first frame", [] { g_keys[27].store(1); }, 0, nullptr, 0},
+      {"Escape down before the first frame", [] { g_keys[VK_ESCAPE].store(1); }, 0, nullptr, 0},
       {"run flag clear before the first frame", [] { g_running.store(0); }, 0, nullptr, 0},
-      {"Escape during the third frame", [] {}, 3, [] { g_keys[27].store(1); }, 3},
+      {"Escape during the third frame", [] {}, 3, [] { g_keys[VK_ESCAPE].store(1); }, 3},
       {"run flag cleared during the second frame", [] {}, 2, [] { g_running.store(0); }, 2},
   };
   for (const StopCase& c : cases) {
     g_running.store(1);
-    g_keys[27].store(0);
+    g_keys[VK_ESCAPE].store(0);
     c.before();
     size_t ticksBefore = CallsNamed(ScriptCalls(), "GetTickCount").size();
     int frames = Run([&](int n) {

@@ -16,11 +16,11 @@ struct KeyCase {
 };
 
 const KeyCase kWindowProcCases[] = {
-    {WM_KEYDOWN, VK_ESCAPE, 27, 0, 1},
-    {WM_KEYUP, VK_ESCAPE, 27, 1, 0},
+    {WM_KEYDOWN, VK_ESCAPE, VK_ESCAPE, 0, 1},
+    {WM_KEYUP, VK_ESCAPE, VK_ESCAPE, 1, 0},
     {WM_KEYDOWN, 0x141, 0x41, 0, 1},      // only the low 8 bits count
     {WM_KEYDOWN, 0x2BA, 0xBA, 0, 1},
-    {WM_KEYUP, 0xFFFFFF1B, 27, 1, 0},
+    {WM_KEYUP, 0xFFFFFF1B, VK_ESCAPE, 1, 0},
     {WM_KEYDOWN, 0x100, 0, 0, 1},
     {WM_SYSKEYDOWN, 'A', 'A', 0, 0},      // Alt held
     {WM_SYSKEYUP, 'A', 'A', 1, 1},

@@ -33,9 +33,9 @@ TEST_P(MainWindow, HasTheShapeOfItsMode) {
   const ModeCase& c = GetParam();
   ScriptSetScreenSize(800, 600);
   g_displayMode = c.mode;
-  g_keys[27].store(1);
+  g_keys[VK_ESCAPE].store(1);
   ASSERT_EQ(CreateMainWindow(SW_SHOWMINIMIZED, TestInstance()), 1);
-  EXPECT_EQ(g_keys[27].load(), 0) << "KeyState is cleared";
+  EXPECT_EQ(g_keys[VK_ESCAPE].load(), 0) << "KeyState is cleared";
   ASSERT_NE(g_hwnd, nullptr);
   ASSERT_NE(g_hdc, nullptr);
 

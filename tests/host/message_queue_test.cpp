@@ -62,14 +62,15 @@ TEST_F(Messages, AWindowThatIsGoneTakesNothing) {
   EXPECT_EQ(GetDC(window_), nullptr);
 }
 
-TEST_F(Messages, TranslateAddsTheCharacterOfEscape) {
+TEST_F(Messages, TranslateTakesKeyPressesAndAddsNoCharacter) {
   ScriptPostKey(window_, VK_ESCAPE, 1, 0);
   MSG key = Next();
   ASSERT_EQ(key.message, UINT(WM_KEYDOWN));
   EXPECT_TRUE(TranslateMessage(&key));
-  MSG character = Next();
-  EXPECT_EQ(character.message, UINT(WM_CHAR));
-  EXPECT_EQ(character.wParam, 27u);
+  ASSERT_TRUE(PostMessageA(window_, WM_USER, 3, 0));
+  MSG next = Next();
+  EXPECT_EQ(next.message, UINT(WM_USER)) << "no character message comes between";
+  EXPECT_EQ(next.wParam, 3u);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27, 0},
+    {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE, 0},
     {SDLK_a, SDL_SCANCODE_A, 'A', 0},
     {SDLK_q, SDL_SCANCODE_A, 'Q', 0},  // a French keyboard: the letter typed counts
     {SDLK_z, SDL_SCANCODE_Z, 'Z', 0},

@@ -1,4 +1,4 @@
-#include "platform/window_frame.h"
+#include "platform/window_border.h"
 
 #include "platform/system_metrics.h"
 
@@ -7,9 +7,8 @@ DWORD EffectiveStyle(DWORD style) {
   return style;
 }
 
-FrameInsets FrameInsetsForStyle(DWORD style) {
-  // A sizing frame wins over the fixed frame a caption brings, which wins
-  // over a thin border.
+BorderInsets BorderInsetsForStyle(DWORD style) {
+  // A sizing edge wins over the fixed edge a caption brings.
   int cx = 0, cy = 0;
   if (style & WS_THICKFRAME) {
     cx = MetricValue(SM_CXFRAME);
@@ -17,10 +16,7 @@ FrameInsets FrameInsetsForStyle(DWORD style) {
   } else if (style & WS_DLGFRAME) {
     cx = MetricValue(SM_CXDLGFRAME);
     cy = MetricValue(SM_CYDLGFRAME);
-  } else if (style & WS_BORDER) {
-    cx = MetricValue(SM_CXBORDER);
-    cy = MetricValue(SM_CYBORDER);
   }
   int caption = (style & WS_CAPTION) == WS_CAPTION ? MetricValue(SM_CYCAPTION) : 0;
-  return FrameInsets{cx, cy + caption, cx, cy};
+  return BorderInsets{cx, cy + caption, cx, cy};
 }

@@ -10,26 +10,26 @@
 
 #include "platform/dib_blit.h"
 
-struct SlotBuffer {
+struct HandoverBuffer {
   DibDraw draw = {};
   std::vector<uint8_t> bytes;  // grows to the largest drawing, then stays
 };
 
-struct FrameSlot {
-  SlotBuffer buffers[3];
-  std::atomic<int> ready{0};  // buffer index, plus kSlotFresh when not yet taken
+struct DrawingHandover {
+  HandoverBuffer buffers[3];
+  std::atomic<int> ready{0};  // buffer index, plus kHandoverFresh when not yet taken
   int writing = 1;            // owned by the putting side
   int reading = 2;            // owned by the taking side
   std::mutex putters;         // several presenting threads take turns; never the taker
 };
 
-constexpr int kSlotFresh = 4;
+constexpr int kHandoverFresh = 4;
 // A drawing whose pixels need more than this is dropped.
-constexpr int64_t kSlotMaxBytes = int64_t(64) << 20;
+constexpr int64_t kHandoverMaxBytes = int64_t(64) << 20;
 
 // Copies the drawing and its pixels in; returns at once. 0 when dropped.
-int PutFrame(FrameSlot& slot, const DibDraw& draw);
+int PutDrawing(DrawingHandover& handover, const DibDraw& draw);
 
 // The newest drawing put since the last take, or null. It stays valid until
 // the next take.
-const DibDraw* TakeFrame(FrameSlot& slot);
+const DibDraw* TakeDrawing(DrawingHandover& handover);
