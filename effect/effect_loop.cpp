@@ -24,8 +24,6 @@ namespace {
 #endif
 constexpr int32_t kEffectDisplayMode = LIGHTSOURCE_DISPLAY_MODE;
 
-constexpr int kEscapeKey = 27;
-
 }  // namespace
 
 int EffectInit() {
@@ -39,7 +37,7 @@ int EffectInit() {
 }
 
 void EffectRun() {
-  while (g_running.load() != 0 && g_keys[kEscapeKey].load() == 0) {
+  while (g_running.load() != 0 && g_keys[VK_ESCAPE].load() == 0) {
     // The first reading turns the rays, the second moves the light.
     uint32_t angleReading = ElapsedMs();
     uint32_t lightReading = ElapsedMs();
