@@ -10,26 +10,18 @@
 
 #include "effect/kernel_sets.h"
 #include "raster/pixel_frames.h"
+#include "tests/core/kernel_set_support.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {
 
-struct Brush {
-  const char* name;
-  DrawLineFunction draw;
-  int set;  // the kernel set the twin belongs to: skipped where it cannot run
-};
-
-void PrintTo(const Brush& value, std::ostream* os) { *os << value.name; }
+using Brush = KernelTwin<DrawLineFunction>;
 
 // Every test runs on the reference, each twin and the dispatcher.
-class DrawLineTest : public ::testing::TestWithParam<Brush> {
+class DrawLineTest : public KernelTwinTest<DrawLineFunction> {
  protected:
-  void SetUp() override {
-    if (!KernelSetAvailable(GetParam().set)) GTEST_SKIP() << "not available on this processor";
-  }
   void Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-    GetParam().draw(x1, y1, x2, y2, colour);
+    Twin()(x1, y1, x2, y2, colour);
   }
 };
 
@@ -39,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Brushes, DrawLineTest,
                                            Brush{"rows", KernelsOf(kKernelSetRows).brush, kKernelSetRows},
                                            Brush{"avx2rows", KernelsOf(kKernelSetAvx2Rows).brush, kKernelSetAvx2Rows},
                                            Brush{"selected", DrawLine, kKernelSetScalar}),
-                         [](const ::testing::TestParamInfo<Brush>& info) { return info.param.name; });
+                         KernelTwinName());
 
 // The expected frame: every byte summed without limit, then capped at 255.
 // Since all addends are non-negative this is what per-byte saturation gives

@@ -1,6 +1,9 @@
 // Helpers for the tests that run every kernel set: the sets this processor
 // runs, and the selection put back at the end of a scope.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <ostream>
 #include <vector>
 
 #include "effect/kernel_sets.h"
@@ -30,4 +33,36 @@ class ScopedKernelSet {
 
  private:
   int saved_;
+};
+
+// One kernel's twin as a test parameter: its name in test names, the
+// function, and the kernel set it belongs to.
+template <typename Function>
+struct KernelTwin {
+  const char* name;
+  Function function;
+  int set;  // skipped where this set cannot run
+};
+
+template <typename Function>
+void PrintTo(const KernelTwin<Function>& twin, std::ostream* os) {
+  *os << twin.name;
+}
+
+// A test run once per twin; twins this processor cannot run are skipped.
+template <typename Function>
+class KernelTwinTest : public ::testing::TestWithParam<KernelTwin<Function>> {
+ protected:
+  void SetUp() override {
+    if (!KernelSetAvailable(this->GetParam().set)) GTEST_SKIP() << "not available on this processor";
+  }
+  Function Twin() const { return this->GetParam().function; }
+};
+
+// The twin's name as the test's suffix.
+struct KernelTwinName {
+  template <typename Function>
+  const char* operator()(const ::testing::TestParamInfo<KernelTwin<Function>>& info) const {
+    return info.param.name;
+  }
 };

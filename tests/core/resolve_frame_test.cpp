@@ -7,6 +7,7 @@
 
 #include "effect/kernel_sets.h"
 #include "raster/pixel_frames.h"
+#include "tests/core/kernel_set_support.h"
 #include "tests/core/raster_test_support.h"
 
 namespace {
@@ -31,24 +32,19 @@ TEST(ResolvePixel, PixelTable) {
   for (const PixelCase& c : kPixelCases) EXPECT_EQ(ResolvePixel(c.accum), c.screen) << std::hex << c.accum;
 }
 
-struct Resolver {
-  const char* name;
-  ResolveFrameFunction resolve;
-  int set;  // the kernel set the twin belongs to: skipped where it cannot run
-};
-
-void PrintTo(const Resolver& value, std::ostream* os) { *os << value.name; }
+using Resolver = KernelTwin<ResolveFrameFunction>;
 
 // Every test runs on the reference, the packed twin and the dispatcher.
-class ResolveFrameTest : public ::testing::TestWithParam<Resolver> {
+class ResolveFrameTest : public KernelTwinTest<ResolveFrameFunction> {
  protected:
   void SetUp() override {
-    if (!KernelSetAvailable(GetParam().set)) GTEST_SKIP() << "not available on this processor";
+    KernelTwinTest::SetUp();
+    if (IsSkipped()) return;
     ASSERT_NE(accum_, nullptr);
     ASSERT_NE(screen_, nullptr);
     for (uint16_t& word : screen_->pixels) word = 0xAAAA;
   }
-  void Resolve() { GetParam().resolve(accum_.get(), screen_.get()); }
+  void Resolve() { Twin()(accum_.get(), screen_.get()); }
 
   AccumFramePtr accum_{CreateAccumFrame()};
   ScreenFramePtr screen_{CreateScreenFrame()};
@@ -59,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Resolvers, ResolveFrameTest,
                                            Resolver{"packed", KernelsOf(kKernelSetStraight).resolve, kKernelSetStraight},
                                            Resolver{"avx2", KernelsOf(kKernelSetAvx2Rows).resolve, kKernelSetAvx2Rows},
                                            Resolver{"selected", ResolveFrame, kKernelSetScalar}),
-                         [](const ::testing::TestParamInfo<Resolver>& info) { return info.param.name; });
+                         KernelTwinName());
 
 // The table repeats across the whole frame; its odd length puts every case
 // at even and odd positions and in every lane of a packed step.
