@@ -324,8 +324,8 @@ def case_start_failures(args, env):
     # all: the same message both times shows the program never tried to open
     # a window. Then the logo present but no display to show a window on.
     cases = (
-        (False, env["DISPLAY"], "lightsource: lgo320.bmp: cannot be opened\n"),
-        (False, None, "lightsource: lgo320.bmp: cannot be opened\n"),
+        (False, env["DISPLAY"], "lightsource: lgo320.bmp: cannot be opened: No such file or directory\n"),
+        (False, None, "lightsource: lgo320.bmp: cannot be opened: No such file or directory\n"),
         (True, None, "lightsource: the main window: cannot be created\n"),
     )
     for with_logo, display, message in cases:
