@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
     // Every frame before ms is complete; none from it on was begun.
     if (ms <= args.last) {
       std::fprintf(stderr, "lightsource-frames: stopped by %s before the frame at %llu ms\n",
-                   strsignal(signalNumber), static_cast<unsigned long long>(ms));
+                   StopSignalName(signalNumber), static_cast<unsigned long long>(ms));
     }
     EndByStopSignal(signalNumber);
   }

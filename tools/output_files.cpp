@@ -1,5 +1,13 @@
 #include "tools/output_files.h"
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +17,113 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#endif
+
+#if defined(_WIN32)
+
+namespace {
+
+// The system's sentence for code, without its full stop and line break.
+std::string Reason(DWORD code) {
+  char text[256];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                code, 0, text, sizeof text, nullptr);
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
+                        text[length - 1] == ' ' || text[length - 1] == '.')) {
+    --length;
+  }
+  if (length == 0) return "system error " + std::to_string(code);
+  return std::string(text, length);
+}
+
+// 1 when nothing is at name or a file on disk is (links followed by the
+// open); else 0 with *error.
+int ResolveOutput(const std::string& name, std::string* error) {
+  HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND) return 1;
+    *error = "cannot be looked up: " + Reason(code);
+    return 0;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  bool regular = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+                 !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  CloseHandle(file);
+  if (!regular) {
+    *error = "not a regular file";
+    return 0;
+  }
+  return 1;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\:");
+  if (slash == std::string::npos) return ".";
+  return path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+int CheckOutputName(const std::string& name, std::string* error) { return ResolveOutput(name, error); }
+
+int StageOutput(OutputGroup* group, const std::string& name, const std::vector<uint8_t>& bytes,
+                std::string* error) {
+  if (!ResolveOutput(name, error)) return 0;
+  for (const StagedOutput& other : group->files) {
+    if (other.target == name) {
+      *error = "is the same file as " + other.name;
+      return 0;
+    }
+  }
+  char temp[MAX_PATH];
+  if (GetTempFileNameA(FolderOf(name).c_str(), "lsf", 0, temp) == 0) {
+    *error = "cannot be created: " + Reason(GetLastError());
+    return 0;
+  }
+  group->files.push_back({name, name, temp});
+  HANDLE file = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    *error = "cannot be created: " + Reason(GetLastError());
+    return 0;
+  }
+  size_t done = 0;
+  DWORD code = 0;
+  while (done < bytes.size() && code == 0) {
+    DWORD want = static_cast<DWORD>(bytes.size() - done > 0x40000000u ? 0x40000000u : bytes.size() - done);
+    DWORD wrote = 0;
+    if (!WriteFile(file, bytes.data() + done, want, &wrote, nullptr)) code = GetLastError();
+    done += wrote;
+  }
+  if (!CloseHandle(file) && code == 0) code = GetLastError();
+  if (code != 0) {
+    *error = "cannot be written: " + Reason(code);
+    return 0;
+  }
+  return 1;
+}
+
+int CommitOutputs(OutputGroup* group, std::string* failedName, std::string* error) {
+  int ok = 1;
+  for (StagedOutput& staged : group->files) {
+    if (ok && !MoveFileExA(staged.temp.c_str(), staged.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      *failedName = staged.name;
+      *error = "cannot be put in place: " + Reason(GetLastError());
+      ok = 0;
+    }
+    if (!ok) DeleteFileA(staged.temp.c_str());
+  }
+  group->files.clear();
+  return ok;
+}
+
+void DiscardOutputs(OutputGroup* group) {
+  for (const StagedOutput& staged : group->files) DeleteFileA(staged.temp.c_str());
+  group->files.clear();
+}
+
+#else
 
 namespace {
 
@@ -148,3 +263,5 @@ void DiscardOutputs(OutputGroup* group) {
   for (const StagedOutput& staged : group->files) unlink(staged.temp.c_str());
   group->files.clear();
 }
+
+#endif

@@ -370,13 +370,19 @@ TEST(BitmapLoader, RefusesHostileFilesWithoutHarm) {
 
 TEST(BitmapLoader, UnopenablePathsGiveMinusOneWithTheSystemsReason) {
   const std::string folder = testing::TempDir();
+  // The system's words for a missing file; on Windows its own sentence.
+#if defined(_WIN32)
+  const std::string missing = "cannot be opened: ";
+#else
+  const std::string missing = std::string("cannot be opened: ") + std::strerror(ENOENT);
+#endif
   struct Case {
     const char* path;
     std::string reason;
   };
   const Case cases[] = {
-      {"no such file.bmp", std::string("cannot be opened: ") + std::strerror(ENOENT)},
-      {"", std::string("cannot be opened: ") + std::strerror(ENOENT)},
+      {"no such file.bmp", missing},
+      {"", missing},
 #if !defined(_WIN32)
       // A folder opens on POSIX, but is no file to read.
       {folder.c_str(), "not a regular file"},
@@ -386,7 +392,12 @@ TEST(BitmapLoader, UnopenablePathsGiveMinusOneWithTheSystemsReason) {
     Load load = LoadPath(c.path);
     EXPECT_EQ(load.result, -1) << c.path;
     EXPECT_TRUE(IsEmpty(load.image)) << c.path;
+#if defined(_WIN32)
+    EXPECT_EQ(load.reason.rfind(c.reason, 0), 0u) << load.reason;
+    EXPECT_GT(load.reason.size(), c.reason.size()) << load.reason;
+#else
     EXPECT_EQ(load.reason, c.reason) << c.path;
+#endif
   }
   EXPECT_EQ(LoadPath(nullptr).result, -1);
   EXPECT_EQ(LoadBitmapFile("no such file.bmp", nullptr), -2);

@@ -283,6 +283,16 @@ TEST_F(FramesTool, RefusedOrFailedOutputsLeaveEverythingAsItWas) {
        },
        logo + "--rgb565 t/keep.raw", "lightsource-frames: t/keep.raw: cannot be written: No space left on device\n",
        ""},
+      // The same for a PNG, which reports the system's reason too.
+      {"a full disk, for a PNG",
+       [](const fs::path& dir) {
+         fs::create_directory(dir / "t");
+         if (mount("tmpfs", (dir / "t").c_str(), "tmpfs", 0, "size=200k") != 0) return false;
+         std::ofstream(dir / "t" / "keep.png") << std::string(190000, 'k');
+         return true;
+       },
+       logo + "--png t/keep.png", "lightsource-frames: t/keep.png: cannot be written: No space left on device\n",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
