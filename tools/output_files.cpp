@@ -104,24 +104,18 @@ int StageOutput(OutputGroup* group, const std::string& name, const std::vector<u
   return 1;
 }
 
-int CommitOutputs(OutputGroup* group, std::string* failedName, std::string* error) {
-  int ok = 1;
-  for (StagedOutput& staged : group->files) {
-    if (ok && !MoveFileExA(staged.temp.c_str(), staged.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-      *failedName = staged.name;
-      *error = "cannot be put in place: " + Reason(GetLastError());
-      ok = 0;
-    }
-    if (!ok) DeleteFileA(staged.temp.c_str());
-  }
-  group->files.clear();
-  return ok;
+namespace {
+
+// Puts the finished file in place of the target; 1, or 0 with *reason.
+int MoveIntoPlace(const StagedOutput& staged, std::string* reason) {
+  if (MoveFileExA(staged.temp.c_str(), staged.target.c_str(), MOVEFILE_REPLACE_EXISTING)) return 1;
+  *reason = Reason(GetLastError());
+  return 0;
 }
 
-void DiscardOutputs(OutputGroup* group) {
-  for (const StagedOutput& staged : group->files) DeleteFileA(staged.temp.c_str());
-  group->files.clear();
-}
+void RemoveStaged(const StagedOutput& staged) { DeleteFileA(staged.temp.c_str()); }
+
+}  // namespace
 
 #else
 
@@ -245,23 +239,38 @@ int StageOutput(OutputGroup* group, const std::string& name, const std::vector<u
   return 1;
 }
 
+namespace {
+
+int MoveIntoPlace(const StagedOutput& staged, std::string* reason) {
+  if (rename(staged.temp.c_str(), staged.target.c_str()) == 0) return 1;
+  *reason = Reason(errno);
+  return 0;
+}
+
+void RemoveStaged(const StagedOutput& staged) { unlink(staged.temp.c_str()); }
+
+}  // namespace
+
+#endif
+
+// Shared by both systems: the finished files go into place in order; after
+// a failure the rest are only removed.
 int CommitOutputs(OutputGroup* group, std::string* failedName, std::string* error) {
   int ok = 1;
-  for (StagedOutput& staged : group->files) {
-    if (ok && rename(staged.temp.c_str(), staged.target.c_str()) != 0) {
+  for (const StagedOutput& staged : group->files) {
+    std::string reason;
+    if (ok && !MoveIntoPlace(staged, &reason)) {
       *failedName = staged.name;
-      *error = "cannot be put in place: " + Reason(errno);
+      *error = "cannot be put in place: " + reason;
       ok = 0;
     }
-    if (!ok) unlink(staged.temp.c_str());
+    if (!ok) RemoveStaged(staged);
   }
   group->files.clear();
   return ok;
 }
 
 void DiscardOutputs(OutputGroup* group) {
-  for (const StagedOutput& staged : group->files) unlink(staged.temp.c_str());
+  for (const StagedOutput& staged : group->files) RemoveStaged(staged);
   group->files.clear();
 }
-
-#endif

@@ -32,6 +32,15 @@ namespace fs = std::filesystem;
 const std::string kTool = LIGHTSOURCE_BINARY_DIR "/lightsource-frames";
 const std::string kLogo = LIGHTSOURCE_SOURCE_DIR "/assets/lgo320.bmp";
 
+// A 200 KiB file system at folder, holding one file of the given size
+// (which leaves no room for a frame); false where it cannot be mounted.
+bool MountFullDisk(const fs::path& folder, const char* file, size_t bytes) {
+  fs::create_directory(folder);
+  if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=200k") != 0) return false;
+  std::ofstream(folder / file) << std::string(bytes, 'k');
+  return true;
+}
+
 class FramesTool : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -275,22 +284,12 @@ TEST_F(FramesTool, RefusedOrFailedOutputsLeaveEverythingAsItWas) {
        canDropPrivileges ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""},
       // A file that was there before, on a disk too full for the new one.
       {"a full disk",
-       [](const fs::path& dir) {
-         fs::create_directory(dir / "t");
-         if (mount("tmpfs", (dir / "t").c_str(), "tmpfs", 0, "size=200k") != 0) return false;
-         std::ofstream(dir / "t" / "keep.raw") << std::string(153600, 'k');
-         return true;
-       },
+       [](const fs::path& dir) { return MountFullDisk(dir / "t", "keep.raw", 153600); },
        logo + "--rgb565 t/keep.raw", "lightsource-frames: t/keep.raw: cannot be written: No space left on device\n",
        ""},
       // The same for a PNG, which reports the system's reason too.
       {"a full disk, for a PNG",
-       [](const fs::path& dir) {
-         fs::create_directory(dir / "t");
-         if (mount("tmpfs", (dir / "t").c_str(), "tmpfs", 0, "size=200k") != 0) return false;
-         std::ofstream(dir / "t" / "keep.png") << std::string(190000, 'k');
-         return true;
-       },
+       [](const fs::path& dir) { return MountFullDisk(dir / "t", "keep.png", 190000); },
        logo + "--png t/keep.png", "lightsource-frames: t/keep.png: cannot be written: No space left on device\n",
        ""},
   };
