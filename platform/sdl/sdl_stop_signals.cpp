@@ -2,13 +2,17 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <initializer_list>
 
 namespace {
 
-volatile sig_atomic_t g_stopSignal = 0;
+// Written by the handler on whichever thread the signal lands, read by the
+// user-interface thread: a lock-free atomic serves both.
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
 
-void NoteStopSignal(int) { g_stopSignal = 1; }
+void NoteStopSignal(int) { g_stopSignal.store(1); }
 
 }  // namespace
 
@@ -21,4 +25,4 @@ void CatchStopSignals() {
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
 }
 
-int StopSignalCame() { return g_stopSignal != 0; }
+int StopSignalCame() { return g_stopSignal.load() != 0; }
