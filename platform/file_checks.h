@@ -3,7 +3,13 @@
 // opened. On Windows these sit beside the system's own _lopen.
 #pragma once
 
+#if defined(_WIN32)
 #include "platform/win32.h"
+#else
+// The handle type of the file calls (repeating a typedef is allowed), so
+// that the core needs nothing else of the layer for these two.
+typedef int HFILE;
+#endif
 
 // For a handle _lopen gave: 1 when it is a regular file on disk, which reads
 // to its end without ever waiting. Anything else (a FIFO, a device, a

@@ -278,6 +278,12 @@ class Demo:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                         text=True)
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
     def close(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -361,8 +367,7 @@ def case_bad_logos(args, env):
     )
     message = "lightsource: lgo320.bmp: not a regular file\n"
     for what, make in makers:
-        demo = Demo(args, env, with_logo=False, prepare=make)
-        try:
+        with Demo(args, env, with_logo=False, prepare=make) as demo:
             start = time.monotonic()
             code = demo.process.wait(timeout=EXIT_LIMIT_S)
             took = time.monotonic() - start
@@ -371,8 +376,6 @@ def case_bad_logos(args, env):
                 raise Failure("%s: expected code 1 and %r, got code %d and %r" % (what, message, code, err))
             if took > 1.0:
                 raise Failure("%s: took %.1f s to be refused" % (what, took))
-        finally:
-            demo.close()
         print("%s as the logo: code 1, %r, %.0f ms" % (what, message, 1000 * took))
 
 
@@ -394,8 +397,7 @@ def case_signals(args, env):
     going on), and late, while the effect runs."""
     for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
         for when in ("early", "late"):
-            demo = Demo(args, env)
-            try:
+            with Demo(args, env) as demo:
                 if when == "early":
                     deadline = time.monotonic() + APPEAR_LIMIT_S
                     while not catches(demo.process.pid, number):
@@ -408,40 +410,34 @@ def case_signals(args, env):
                 if wait_exit(demo.process, 0, "%s %s" % (number.name, when)):
                     raise Failure("a line on standard error after %s" % number.name)
                 check_no_leftover(demo)
-            finally:
-                demo.close()
 
 
 def case_lost_window(args, env):
     """Another program destroys the window: one line, code 1, not the
     display library's own lines."""
-    demo = Demo(args, env)
-    try:
+    with Demo(args, env) as demo:
         window = find_window(env, demo.process)
         wait_for_picture(env, window, 1)
         x_tool(env, "xdotool", "windowclose", window)
         expect_one_line_exit(demo.process, "lightsource: the window: destroyed by another program\n",
                              "the window destroyed")
         check_no_leftover(demo)
-    finally:
-        demo.close()
 
 
 def case_lost_display(args, env):
     """The X server ends under the running program: one line, code 1."""
     server, display = start_xvfb()
     own_env = dict(env, DISPLAY=display)
-    demo = Demo(args, own_env)
     try:
-        window = find_window(own_env, demo.process)
-        wait_for_picture(own_env, window, 1)
-        server.terminate()
-        server.wait()
-        expect_one_line_exit(demo.process, "lightsource: the display: connection lost\n",
-                             "the display lost")
-        check_no_leftover(demo)
+        with Demo(args, own_env) as demo:
+            window = find_window(own_env, demo.process)
+            wait_for_picture(own_env, window, 1)
+            server.terminate()
+            server.wait()
+            expect_one_line_exit(demo.process, "lightsource: the display: connection lost\n",
+                                 "the display lost")
+            check_no_leftover(demo)
     finally:
-        demo.close()
         if server.poll() is None:
             server.kill()
             server.wait()
