@@ -197,11 +197,19 @@ TEST_F(FramesTool, UnusableLogoGivesOneLineExitOneAndNoOutput) {
   ASSERT_EQ(mkfifo((dir_ / "fifo.bmp").c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", dir_ / "device.bmp");
   fs::create_directory(dir_ / "folder.bmp");
+  fs::create_symlink("loop-b.bmp", dir_ / "loop-a.bmp");
+  fs::create_symlink("loop-a.bmp", dir_ / "loop-b.bmp");
+  fs::copy_file(kLogo, dir_ / "locked.bmp");
+  fs::permissions(dir_ / "locked.bmp", fs::perms::none);
+  // Root passes every permission check: that row then runs as nobody.
+  const bool root = geteuid() == 0;
+  const bool canDropPrivileges = root && std::system("command -v setpriv >/dev/null") == 0;
   struct Case {
     const char* logo;
     const char* reason;
+    std::string prefix = "";  // before the tool on the command line
   };
-  const Case logos[] = {
+  std::vector<Case> logos = {
       {"missing.bmp", "cannot be opened: No such file or directory"},
       {"text.bmp", "plane count is not 1"},
       {"deep.bmp", "not 8 bits per pixel"},
@@ -210,12 +218,18 @@ TEST_F(FramesTool, UnusableLogoGivesOneLineExitOneAndNoOutput) {
       {"fifo.bmp", "not a regular file"},
       {"device.bmp", "not a regular file"},
       {"folder.bmp", "not a regular file"},
+      {"loop-a.bmp", "cannot be opened: Too many levels of symbolic links"},
   };
+  if (!root || canDropPrivileges) {
+    logos.push_back({"locked.bmp", "cannot be opened: Permission denied",
+                     root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""});
+  }
   for (const Case& c : logos) {
     size_t before = FileCount();
     auto start = std::chrono::steady_clock::now();
     // The outer bound turns a hang into a failure.
-    EXPECT_EQ(Run(std::string("--logo ") + c.logo + " --ms 0 --png out.png --rgb565 out.raw", 5), 1) << c.logo;
+    EXPECT_EQ(Run(std::string("--logo ") + c.logo + " --ms 0 --png out.png --rgb565 out.raw", 5, c.prefix), 1)
+        << c.logo;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.logo;
     EXPECT_EQ(FileCount(), before) << c.logo;
     // One line that names the file and the reason.
