@@ -410,7 +410,7 @@ TEST(BitmapLoader, UnopenablePathsGiveMinusOneWithTheSystemsReason) {
 // file closed; a loop of links and an unreadable file give the system's
 // reason. A test that hangs here has found the fault.
 TEST(BitmapLoader, RefusesWhatIsNoRegularFileWithoutWaiting) {
-  const std::string dir = testing::TempDir() + "bitmap_loader_special_" + std::to_string(getpid());
+  const std::string dir = testing::TempDir() + "bitmap_loader_not_regular_" + std::to_string(getpid());
   ASSERT_EQ(mkdir(dir.c_str(), 0700), 0) << std::strerror(errno);
   const std::string fifo = dir + "/fifo.bmp";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
