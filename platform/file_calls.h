@@ -1,8 +1,9 @@
-// The three file calls the bitmap loader reads its file through: the one
-// place where the core (raster/) includes the platform layer. The loader
-// opens, reads and closes the logo exactly as the Windows build does; there
-// this header maps to the system's own declarations, elsewhere
-// platform/file_calls_posix.cpp implements the calls over POSIX descriptors.
+// The three file calls the bitmap loader reads its file through, and the two
+// checks it makes of an opened file: the one place where the core (raster/)
+// includes the platform layer. The loader opens, reads and closes the logo
+// exactly as the Windows build does; there the three calls are the system's
+// own and platform/file_checks_win32.cpp adds the checks, elsewhere
+// platform/file_calls_posix.cpp implements all five over POSIX descriptors.
 #pragma once
 
 #if defined(_WIN32)
@@ -25,3 +26,15 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count);
 // Closes the file; 0, or HFILE_ERROR for a handle that is not open.
 HFILE _lclose(HFILE file);
 #endif
+
+// For a handle _lopen gave: 1 when it is a regular file on disk, which reads
+// to its end without ever waiting. Anything else (a FIFO, a device, a
+// folder, a socket, a pipe) is closed and gives 0. The test is made on the
+// open handle itself, so the name cannot be switched between a check and
+// the open.
+int KeepRegularFile(HFILE file);
+
+// The system's own words for why the calling thread's last file call
+// failed ("No such file or directory", "Permission denied", ...); read it
+// straight after the call, before anything else can overwrite the reason.
+const char* LastFileFailure();

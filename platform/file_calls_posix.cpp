@@ -1,6 +1,8 @@
-// _lopen, _lread and _lclose over POSIX file descriptors.
+// _lopen, _lread and _lclose over POSIX file descriptors, and the checks of
+// platform/file_calls.h.
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,19 +10,18 @@
 #include "platform/file_calls.h"
 
 HFILE _lopen(LPCSTR pathName, int readWrite) {
-  if (pathName == nullptr || readWrite != OF_READ) return HFILE_ERROR;
-  int fd;
-  do {
-    fd = open(pathName, O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return HFILE_ERROR;
-  // A folder opens on POSIX but is no file to read.
-  struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
+  if (pathName == nullptr || readWrite != OF_READ) {
+    errno = EINVAL;
     return HFILE_ERROR;
   }
-  return fd;
+  // Opened without waiting: a FIFO with no writer, or a device that waits
+  // for a carrier, would otherwise hold the open forever. KeepRegularFile
+  // then turns every such thing away.
+  int fd;
+  do {
+    fd = open(pathName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? HFILE_ERROR : fd;
 }
 
 UINT _lread(HFILE file, LPVOID buffer, UINT count) {
@@ -44,3 +45,18 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
 HFILE _lclose(HFILE file) {
   return close(file) == 0 ? 0 : HFILE_ERROR;
 }
+
+int KeepRegularFile(HFILE file) {
+  struct stat info;
+  if (fstat(file, &info) == 0 && S_ISREG(info.st_mode)) {
+    // A regular file never makes a read wait; the flag only mattered for
+    // the open.
+    int flags = fcntl(file, F_GETFL);
+    if (flags != -1) fcntl(file, F_SETFL, flags & ~O_NONBLOCK);
+    return 1;
+  }
+  close(file);
+  return 0;
+}
+
+const char* LastFileFailure() { return std::strerror(errno); }

@@ -3,6 +3,7 @@
 // waiting by the thread that takes.
 #include "platform/message_queue.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -52,9 +53,14 @@ void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   g_queueSignal.notify_all();
 }
 
-int TakeMessage(MSG* msg, int wait) {
+int TakeMessage(MSG* msg, DWORD waitMs) {
   std::unique_lock<std::mutex> lock(g_queueLock);
-  if (wait) g_queueSignal.wait(lock, [] { return !g_queue.empty() || g_quitPending; });
+  auto ready = [] { return !g_queue.empty() || g_quitPending; };
+  if (waitMs == INFINITE) {
+    g_queueSignal.wait(lock, ready);
+  } else if (waitMs > 0) {
+    g_queueSignal.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
+  }
   return TakeLocked(msg);
 }
 

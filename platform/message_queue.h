@@ -10,8 +10,9 @@ void QueueMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Takes the oldest message into *msg: 1 when there was one, 0 when not.
 // Once PostQuitMessage has been called and nothing else is waiting, the
 // message is WM_QUIT with the exit code in wParam (given out once).
-// wait 0 returns at once, 1 waits until there is something.
-int TakeMessage(MSG* msg, int wait);
+// waitMs: 0 returns at once, INFINITE waits until there is something, any
+// other value waits at most that many milliseconds.
+int TakeMessage(MSG* msg, DWORD waitMs);
 
 // Empties the queue and forgets a pending quit; only for the scripted
 // backend's reset.

@@ -4,6 +4,7 @@
 #include "raster/bitmap_loader.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/file_calls.h"
@@ -18,6 +19,8 @@ constexpr int kPaletteEntries = 256;
 
 // Reason for the last failed load; "" after a successful one.
 const char* g_loadError = "";
+// The system's reason for a file that cannot be opened, as g_loadError.
+char g_openFailure[300];
 
 int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(ReadU32(p)); }
 
@@ -70,9 +73,20 @@ int LoadBitmapFile(const char* path, BitmapImage* image) {
   }
   *image = BitmapImage{};
 
-  HFILE file = path != nullptr ? _lopen(path, OF_READ) : HFILE_ERROR;
-  if (file == HFILE_ERROR) {
+  if (path == nullptr) {
     g_loadError = "cannot be opened";
+    return kBitmapCannotOpen;
+  }
+  HFILE file = _lopen(path, OF_READ);
+  if (file == HFILE_ERROR) {
+    std::snprintf(g_openFailure, sizeof g_openFailure, "cannot be opened: %s", LastFileFailure());
+    g_loadError = g_openFailure;
+    return kBitmapCannotOpen;
+  }
+  // A FIFO, a device or a folder could make a read wait forever or never
+  // end; like a file that is not there, it cannot be opened as a bitmap.
+  if (!KeepRegularFile(file)) {
+    g_loadError = "not a regular file";
     return kBitmapCannotOpen;
   }
 

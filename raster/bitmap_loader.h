@@ -30,5 +30,6 @@ int LoadBitmapFile(const char* path, BitmapImage* image);
 void FreeBitmapImage(BitmapImage* image);
 
 // Why the last LoadBitmapFile call failed, in a few words ("file is
-// truncated", "not a BMP file", ...); "" after a successful load.
+// truncated", "not a BMP file", "not a regular file", "cannot be opened:"
+// and the system's reason, ...); "" after a successful load.
 const char* BitmapLoadError();

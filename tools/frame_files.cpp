@@ -2,52 +2,42 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <vector>
+#include <new>
 
 namespace {
-
-std::string Reason() { return errno != 0 ? std::strerror(errno) : "write failed"; }
-
-// Writes bytes to a new file; on any failure the file is removed.
-int WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  errno = 0;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    *error = "cannot be created: " + Reason();
-    return 0;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = (std::fclose(file) == 0) && ok;
-  if (!ok) {
-    *error = "cannot be written: " + Reason();
-    std::remove(path.c_str());
-    return 0;
-  }
-  return 1;
-}
 
 uint8_t Widen5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
 uint8_t Widen6(unsigned v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
-struct PngErrorText {
-  char text[200];
+struct PngOutput {
+  std::vector<uint8_t>* bytes;
+  char error[200];
 };
 
 void OnPngError(png_structp png, png_const_charp message) {
-  auto* out = static_cast<PngErrorText*>(png_get_error_ptr(png));
-  std::snprintf(out->text, sizeof out->text, "%s", message);
+  auto* out = static_cast<PngOutput*>(png_get_error_ptr(png));
+  std::snprintf(out->error, sizeof out->error, "%s", message);
   png_longjmp(png, 1);
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// The encoder's output goes to memory; no exception may cross libpng.
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  try {
+    out->bytes->insert(out->bytes->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
+  }
+}
+
+void FlushNothing(png_structp) {}
+
 // Kept apart from its caller so that no local lives across the longjmp.
-bool EncodePng(FILE* file, png_bytep* rows, PngErrorText* pngError) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, pngError, OnPngError, OnPngWarning);
+bool EncodePng(png_bytep* rows, PngOutput* out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, out, OnPngError, OnPngWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
@@ -58,7 +48,7 @@ bool EncodePng(FILE* file, png_bytep* rows, PngErrorText* pngError) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, out, AppendPngBytes, FlushNothing);
   png_set_IHDR(png, info, kFrameWidth, kFrameHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -70,24 +60,24 @@ bool EncodePng(FILE* file, png_bytep* rows, PngErrorText* pngError) {
 
 }  // namespace
 
-int WriteScreenRaw(const std::string& path, const ScreenFrame& screen, std::string* error) {
+std::vector<uint8_t> ScreenRawBytes(const ScreenFrame& screen) {
   std::vector<uint8_t> bytes(sizeof(ScreenFrame));
   for (int i = 0; i < kFramePixels; ++i) {
     bytes[2 * i] = static_cast<uint8_t>(screen.pixels[i]);
     bytes[2 * i + 1] = static_cast<uint8_t>(screen.pixels[i] >> 8);
   }
-  return WriteBytes(path, bytes, error);
+  return bytes;
 }
 
-int WriteAccumRaw(const std::string& path, const AccumFrame& accum, std::string* error) {
+std::vector<uint8_t> AccumRawBytes(const AccumFrame& accum) {
   std::vector<uint8_t> bytes(static_cast<size_t>(kFramePixels) * 4);
   for (int i = 0; i < kFramePixels; ++i) {
     for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(accum.pixels[i] >> (8 * b));
   }
-  return WriteBytes(path, bytes, error);
+  return bytes;
 }
 
-int WriteScreenPng(const std::string& path, const ScreenFrame& screen, std::string* error) {
+int EncodeScreenPng(const ScreenFrame& screen, std::vector<uint8_t>* png, std::string* error) {
   std::vector<uint8_t> rgb(static_cast<size_t>(kFramePixels) * 3);
   for (int i = 0; i < kFramePixels; ++i) {
     unsigned v = screen.pixels[i];
@@ -98,18 +88,11 @@ int WriteScreenPng(const std::string& path, const ScreenFrame& screen, std::stri
   std::vector<png_bytep> rows(kFrameHeight);
   for (int y = 0; y < kFrameHeight; ++y) rows[y] = &rgb[static_cast<size_t>(y) * kFrameWidth * 3];
 
-  errno = 0;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    *error = "cannot be created: " + Reason();
-    return 0;
-  }
-  PngErrorText pngError = {};
-  bool ok = EncodePng(file, rows.data(), &pngError);
-  ok = (std::fclose(file) == 0) && ok;
-  if (!ok) {
-    *error = std::string("cannot be written: ") + (pngError.text[0] ? pngError.text : Reason().c_str());
-    std::remove(path.c_str());
+  png->clear();
+  PngOutput out = {png, {}};
+  if (!EncodePng(rows.data(), &out)) {
+    *error = std::string("cannot be encoded: ") + (out.error[0] ? out.error : "out of memory");
+    png->clear();
     return 0;
   }
   return 1;

@@ -4,16 +4,24 @@
 //
 // N is an elapsed time in milliseconds (both clock readings of the frame).
 // --ms FIRST:LAST:STEP renders a sequence; each output name must then hold
-// "{ms}", which is replaced by the frame's time.
+// "{ms}", which is replaced by the frame's time. Each option at most once,
+// at least one output, no file named for two of them. Every output file
+// appears whole or not at all (tools/output_files.h); a stop signal ends a
+// sequence between frames.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "effect/effect_setup.h"
 #include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
 #include "tools/frame_files.h"
+#include "tools/output_files.h"
+#include "tools/stop_signals.h"
 
 namespace {
 
@@ -75,14 +83,45 @@ bool ParseMsSpec(const std::string& text, FramesArgs* args, std::string* error) 
   return true;
 }
 
+// The outputs in the order a frame writes them, each with its option.
+struct OutputOption {
+  const char* option;
+  std::string FramesArgs::*name;
+};
+const OutputOption kOutputs[] = {
+    {"--accum", &FramesArgs::accum},
+    {"--rgb565", &FramesArgs::rgb565},
+    {"--png", &FramesArgs::png},
+};
+
+// Two spellings of one file ("f.raw", "./f.raw", "out/../f.raw") compare
+// equal once made absolute and normal.
+std::string ComparableName(const std::string& name) {
+  return std::filesystem::absolute(name).lexically_normal().string();
+}
+
 bool ParseArgs(int argc, char** argv, FramesArgs* args, std::string* error) {
+  std::set<std::string> seen;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
+    if (option != "--logo" && option != "--ms" && option != "--png" && option != "--rgb565" &&
+        option != "--accum") {
+      *error = "unknown option " + option;
+      return false;
+    }
     if (i + 1 >= argc) {
       *error = "missing value after " + option;
       return false;
     }
+    if (!seen.insert(option).second) {
+      *error = option + " is given twice";
+      return false;
+    }
     std::string value = argv[++i];
+    if (value.empty() && option != "--ms") {
+      *error = option + " needs a file name";
+      return false;
+    }
     if (option == "--logo") {
       args->logo = value;
     } else if (option == "--ms") {
@@ -92,21 +131,36 @@ bool ParseArgs(int argc, char** argv, FramesArgs* args, std::string* error) {
       args->png = value;
     } else if (option == "--rgb565") {
       args->rgb565 = value;
-    } else if (option == "--accum") {
-      args->accum = value;
     } else {
-      *error = "unknown option " + option;
-      return false;
+      args->accum = value;
     }
   }
   if (!args->haveMs) {
     *error = "--ms is required";
     return false;
   }
+  std::vector<const OutputOption*> given;
+  for (const OutputOption& output : kOutputs) {
+    if (!(args->*output.name).empty()) given.push_back(&output);
+  }
+  if (given.empty()) {
+    *error = "no output: give --png, --rgb565 or --accum";
+    return false;
+  }
+  for (size_t a = 0; a < given.size(); ++a) {
+    for (size_t b = a + 1; b < given.size(); ++b) {
+      if (ComparableName(args->*given[a]->name) == ComparableName(args->*given[b]->name)) {
+        *error = std::string(given[a]->option) + " and " + given[b]->option + " name the same file: " +
+                 args->*given[b]->name;
+        return false;
+      }
+    }
+  }
   if (args->sequence) {
-    for (const std::string* name : {&args->png, &args->rgb565, &args->accum}) {
-      if (!name->empty() && name->find("{ms}") == std::string::npos) {
-        *error = "with an --ms sequence every output name must contain {ms}: " + *name;
+    for (const OutputOption* output : given) {
+      const std::string& name = args->*output->name;
+      if (name.find("{ms}") == std::string::npos) {
+        *error = "with an --ms sequence every output name must contain {ms}: " + name;
         return false;
       }
     }
@@ -122,36 +176,62 @@ std::string NameForFrame(std::string name, uint32_t ms) {
   return name;
 }
 
-// Renders, resolves and writes one frame; 1 on success.
+void ReportOutputFailure(const std::string& name, const std::string& error) {
+  std::fprintf(stderr, "lightsource-frames: %s: %s\n", name.c_str(), error.c_str());
+}
+
+// Renders and resolves one frame and puts all its outputs in place
+// together; 1 on success. A name that cannot take an output is refused
+// before the frame is drawn; on any failure none of the frame's outputs
+// appears and what was at their names stays as it was.
 int WriteFrame(const FramesArgs& args, uint32_t ms) {
-  RenderEffectFrame(ms, ms);
+  std::string names[3];
   std::string error;
-  std::string name;
+  for (int i = 0; i < 3; ++i) {
+    const std::string& pattern = args.*kOutputs[i].name;
+    if (pattern.empty()) continue;
+    names[i] = NameForFrame(pattern, ms);
+    if (!CheckOutputName(names[i], &error)) {
+      ReportOutputFailure(names[i], error);
+      return 0;
+    }
+  }
+
+  RenderEffectFrame(ms, ms);
+  static OutputGroup group;
   int ok = 1;
-  if (!args.accum.empty()) {
-    name = NameForFrame(args.accum, ms);
-    ok = WriteAccumRaw(name, *g_accumFrame, &error);
+  std::string failed;
+  // The accumulation is taken before the resolve clears it.
+  if (!names[0].empty()) {
+    failed = names[0];
+    ok = StageOutput(&group, names[0], AccumRawBytes(*g_accumFrame), &error);
   }
   ResolveFrame(g_accumFrame, g_screenFrame);
-  if (ok && !args.rgb565.empty()) {
-    name = NameForFrame(args.rgb565, ms);
-    ok = WriteScreenRaw(name, *g_screenFrame, &error);
+  if (ok && !names[1].empty()) {
+    failed = names[1];
+    ok = StageOutput(&group, names[1], ScreenRawBytes(*g_screenFrame), &error);
   }
-  if (ok && !args.png.empty()) {
-    name = NameForFrame(args.png, ms);
-    ok = WriteScreenPng(name, *g_screenFrame, &error);
+  if (ok && !names[2].empty()) {
+    failed = names[2];
+    std::vector<uint8_t> png;
+    ok = EncodeScreenPng(*g_screenFrame, &png, &error) && StageOutput(&group, names[2], png, &error);
   }
-  if (!ok) std::fprintf(stderr, "lightsource-frames: %s: %s\n", name.c_str(), error.c_str());
+  if (ok) ok = CommitOutputs(&group, &failed, &error);
+  if (!ok) {
+    DiscardOutputs(&group);
+    ReportOutputFailure(failed, error);
+  }
   return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  CatchStopSignals();
   FramesArgs args;
   std::string error;
   if (!ParseArgs(argc, argv, &args, &error)) {
-    std::fprintf(stderr, "lightsource-frames: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "lightsource-frames: %s; %s", error.c_str(), kUsage);
     return 2;
   }
   const char* problem = "";
@@ -160,9 +240,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   int ok = 1;
-  for (uint64_t ms = args.first; ok && ms <= args.last; ms += args.step) {
+  uint64_t ms = args.first;
+  for (; ok && StopSignal() == 0 && ms <= args.last; ms += args.step) {
     ok = WriteFrame(args, static_cast<uint32_t>(ms));
   }
   ReleaseEffectFrames();
+  if (int signalNumber = StopSignal()) {
+    // Every frame before ms is complete; none from it on was begun.
+    if (ms <= args.last) {
+      std::fprintf(stderr, "lightsource-frames: stopped by %s before the frame at %llu ms\n",
+                   StopSignalName(signalNumber), static_cast<unsigned long long>(ms));
+    }
+    EndByStopSignal(signalNumber);
+  }
   return ok ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   if (lpMsg == nullptr || hWnd != nullptr || wMsgFilterMin != 0 || wMsgFilterMax != 0) return -1;
-  TakeMessage(lpMsg, 1);
+  TakeMessage(lpMsg, INFINITE);
   NoteCall("GetMessageA", {intptr_t(lpMsg->message)});
   return lpMsg->message != WM_QUIT;
 }

@@ -1,7 +1,12 @@
 // The layer's entry point: hands the command line to WinMain and gives its
-// result to the process, after SDL has been shut down.
+// result to the process, after SDL has been shut down. A window destroyed
+// by another program or a lost display turns the result into 1, after one
+// line.
+#include <cstdio>
 #include <string>
 
+#include "platform/sdl/sdl_display_loss.h"
+#include "platform/sdl/sdl_stop_signals.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/win32_decls.h"
 
@@ -13,6 +18,9 @@ char g_instanceMarker;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, so that a stop signal at any later moment ends the
+  // program in order.
+  CatchStopSignals();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';
@@ -20,6 +28,13 @@ int main(int argc, char** argv) {
   }
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(&g_instanceMarker);
   int code = WinMain(instance, nullptr, commandLine.data(), SW_SHOWDEFAULT);
+  if (DisplayLoss loss = DisplayLossSoFar()) {
+    // SDL's own shutdown would talk to a display that is gone, or to a
+    // window that is: the process's end gives everything back.
+    std::fputs(DisplayLossMessage(loss), stderr);
+    std::fflush(stderr);
+    return 1;
+  }
   ShutdownVideo();
   return code;
 }

@@ -36,6 +36,8 @@ int EnsureVideo() {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The layer's own handlers (sdl_stop_signals.h) answer the stop signals.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     g_videoState = StartVideo() ? 1 : -1;
   }
   return g_videoState == 1;

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/gdi_objects.h"
+#include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_window_data.h"
 
@@ -99,6 +100,7 @@ int BackendCreateWindow(WindowRecord* window) {
     Release(data);
     return 0;
   }
+  WatchDisplay(data->window);
   SetIcon(data->window, window->icon);
   data->cursor = MakeCursor(window->cursor);
   if (data->cursor != nullptr) SDL_SetCursor(data->cursor);
@@ -138,7 +140,13 @@ void BackendShowWindow(WindowRecord* window, int command) {
 void BackendDestroyWindow(WindowRecord* window) {
   SdlWindow* data = SdlWindowOf(window);
   window->backend = nullptr;
-  if (data != nullptr) Release(data);
+  if (data == nullptr) return;
+  // With the connection gone nothing of SDL's may be touched again.
+  if (DisplayLossSoFar() == kConnectionLost) {
+    delete data;
+    return;
+  }
+  Release(data);
 }
 
 void BackendScreenSize(int* width, int* height) {

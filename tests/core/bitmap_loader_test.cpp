@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,9 @@
 #define getpid _getpid
 #else
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -364,18 +368,100 @@ TEST(BitmapLoader, RefusesHostileFilesWithoutHarm) {
   for (const RefusedCase& c : cases) ExpectRefused(c);
 }
 
-TEST(BitmapLoader, UnopenablePathsGiveMinusOne) {
+TEST(BitmapLoader, UnopenablePathsGiveMinusOneWithTheSystemsReason) {
   const std::string folder = testing::TempDir();
-  const char* paths[] = {"no such file.bmp", folder.c_str(), ""};
-  for (const char* path : paths) {
-    Load load = LoadPath(path);
-    EXPECT_EQ(load.result, -1) << path;
-    EXPECT_TRUE(IsEmpty(load.image)) << path;
-    EXPECT_EQ(load.reason, "cannot be opened") << path;
+  // The system's words for a missing file; on Windows its own sentence.
+#if defined(_WIN32)
+  const std::string missing = "cannot be opened: ";
+#else
+  const std::string missing = std::string("cannot be opened: ") + std::strerror(ENOENT);
+#endif
+  struct Case {
+    const char* path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no such file.bmp", missing},
+      {"", missing},
+#if !defined(_WIN32)
+      // A folder opens on POSIX, but is no file to read.
+      {folder.c_str(), "not a regular file"},
+#endif
+  };
+  for (const Case& c : cases) {
+    Load load = LoadPath(c.path);
+    EXPECT_EQ(load.result, -1) << c.path;
+    EXPECT_TRUE(IsEmpty(load.image)) << c.path;
+#if defined(_WIN32)
+    EXPECT_EQ(load.reason.rfind(c.reason, 0), 0u) << load.reason;
+    EXPECT_GT(load.reason.size(), c.reason.size()) << load.reason;
+#else
+    EXPECT_EQ(load.reason, c.reason) << c.path;
+#endif
   }
   EXPECT_EQ(LoadPath(nullptr).result, -1);
   EXPECT_EQ(LoadBitmapFile("no such file.bmp", nullptr), -2);
 }
+
+#if !defined(_WIN32)
+// Whatever the name leads to must be a regular file, tested on the opened
+// handle: a FIFO with no writer, a device, a socket and a folder, each also
+// behind a symbolic link, are refused at once (never waited on), with the
+// file closed; a loop of links and an unreadable file give the system's
+// reason. A test that hangs here has found the fault.
+TEST(BitmapLoader, RefusesWhatIsNoRegularFileWithoutWaiting) {
+  const std::string dir = testing::TempDir() + "bitmap_loader_not_regular_" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0) << std::strerror(errno);
+  const std::string fifo = dir + "/fifo.bmp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  const std::string socketPath = dir + "/socket.bmp";
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+  ASSERT_EQ(symlink("/dev/zero", (dir + "/device-link.bmp").c_str()), 0);
+  ASSERT_EQ(symlink("fifo.bmp", (dir + "/fifo-link.bmp").c_str()), 0);
+  ASSERT_EQ(symlink("loop-b.bmp", (dir + "/loop-a.bmp").c_str()), 0);
+  ASSERT_EQ(symlink("loop-a.bmp", (dir + "/loop-b.bmp").c_str()), 0);
+  const std::string locked = dir + "/locked.bmp";
+  FILE* file = std::fopen(locked.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  chmod(locked.c_str(), 0);
+
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {fifo, "not a regular file"},
+      {dir + "/fifo-link.bmp", "not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {dir + "/device-link.bmp", "not a regular file"},
+      {dir, "not a regular file"},
+      // A socket cannot even be opened.
+      {socketPath, std::string("cannot be opened: ") + std::strerror(ENXIO)},
+      {dir + "/loop-a.bmp", std::string("cannot be opened: ") + std::strerror(ELOOP)},
+  };
+  // Permission checks do not apply to root.
+  if (geteuid() != 0) cases.push_back({locked, std::string("cannot be opened: ") + std::strerror(EACCES)});
+  for (const Case& c : cases) {
+    Load load = LoadPath(c.path.c_str());
+    EXPECT_EQ(load.result, -1) << c.path;
+    EXPECT_TRUE(IsEmpty(load.image)) << c.path;
+    EXPECT_EQ(load.reason, c.reason) << c.path;
+  }
+  close(sock);
+  for (const char* name : {"fifo.bmp", "socket.bmp", "device-link.bmp", "fifo-link.bmp", "loop-a.bmp",
+                           "loop-b.bmp", "locked.bmp"}) {
+    unlink((dir + "/" + name).c_str());
+  }
+  rmdir(dir.c_str());
+}
+#endif
 
 TEST(BitmapLoader, FreeEmptiesTheRecordAndIsSafeTwice) {
   Load load = LoadBytes(Serialize(Consistent(4, 3, 8)));

@@ -2,15 +2,28 @@
 // one-line errors with their exit codes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/sysmacros.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -19,20 +32,33 @@ namespace fs = std::filesystem;
 const std::string kTool = LIGHTSOURCE_BINARY_DIR "/lightsource-frames";
 const std::string kLogo = LIGHTSOURCE_SOURCE_DIR "/assets/lgo320.bmp";
 
+// A 200 KiB file system at folder, holding one file of the given size
+// (which leaves no room for a frame); false where it cannot be mounted.
+bool MountFullDisk(const fs::path& folder, const char* file, size_t bytes) {
+  fs::create_directory(folder);
+  if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=200k") != 0) return false;
+  std::ofstream(folder / file) << std::string(bytes, 'k');
+  return true;
+}
+
 class FramesTool : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
-           ("frames-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("frames-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the tool; returns its exit code and keeps what it wrote to stderr.
-  int Run(const std::string& args) {
-    std::string errPath = (dir_ / "stderr.txt").string();
-    std::string cmd = "cd '" + dir_.string() + "' && '" + kTool + "' " + args + " 2> '" + errPath + "' >/dev/null";
+  // limitSeconds > 0 kills a run that takes longer.
+  int Run(const std::string& args, int limitSeconds = 0, const std::string& prefix = "") {
+    std::string errPath = (dir_.parent_path() / (dir_.filename().string() + ".stderr")).string();
+    std::string limit = limitSeconds > 0 ? "timeout -s KILL " + std::to_string(limitSeconds) + " " : "";
+    std::string cmd = "cd '" + dir_.string() + "' && " + limit + prefix + "'" + kTool + "' " + args + " 2> '" +
+                      errPath + "' >/dev/null";
     int status = std::system(cmd.c_str());
     std::ifstream in(errPath);
     stderr_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -47,6 +73,39 @@ class FramesTool : public ::testing::Test {
 
   size_t FileCount() {
     return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+  }
+
+  // Everything below the test folder as it stands: for each path its kind
+  // and what identifies its state (a file's bytes and mode, a link's
+  // target, a device's number).
+  std::map<std::string, std::string> Snapshot() {
+    std::map<std::string, std::string> out;
+    AddToSnapshot(dir_, &out);
+    return out;
+  }
+
+  void AddToSnapshot(const fs::path& folder, std::map<std::string, std::string>* out) {
+    // Not the recursive iterator: it follows what it meets, loops of links too.
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      struct stat info;
+      const std::string path = entry.path().string();
+      if (lstat(path.c_str(), &info) != 0) {
+        ADD_FAILURE() << "cannot look at " << path;
+        continue;
+      }
+      std::string state = std::to_string(info.st_mode) + " " + std::to_string(info.st_ino) + " ";
+      if (S_ISREG(info.st_mode)) {
+        std::ifstream in(path, std::ios::binary);
+        state.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      } else if (S_ISLNK(info.st_mode)) {
+        state += fs::read_symlink(path).string();
+      } else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        state += std::to_string(info.st_rdev);
+      }
+      // Named below dir_ by hand: fs::relative would follow the links.
+      (*out)[path.substr(dir_.string().size())] = state;
+      if (S_ISDIR(info.st_mode)) AddToSnapshot(entry.path(), out);
+    }
   }
 
   fs::path dir_;
@@ -97,10 +156,25 @@ TEST_F(FramesTool, RejectsBadArgumentsWithUsage) {
       "--ms 10:0:1 --png 'f{ms}.png'",       // backwards
       "--ms 0:10:5 --png f.png",             // sequence without {ms}
       "--ms 0 --frobnicate 1",               // unknown option
+      "--ms 0",                              // no output at all
+      "--ms 0:4294967295:1",                 // ... not even for a long sequence
+      "--ms 0:20:10 --ms 5 --png 'f{ms}.png'",  // --ms twice, either way round
+      "--ms 5 --ms 0:20:10 --png 'f{ms}.png'",
+      "--ms 0 --png a.png --png b.png",      // an output twice
+      "--logo a.bmp --logo b.bmp --ms 0 --png f.png",
+      "--ms 0 --png ''",                     // an empty name
+      "--ms 0 --rgb565 '' --png f.png",
+      "--logo '' --ms 0 --png f.png",
+      "--ms 0 --png f.raw --rgb565 f.raw",   // one file for two outputs
+      "--ms 0 --accum ./f.raw --rgb565 f.raw",
+      "--ms 0 --accum sub/../f.raw --png f.raw",
+      "--ms 0:10:5 --png 'f{ms}' --accum 'f{ms}'",
   };
   for (const char* args : cases) {
     EXPECT_EQ(Run(args), 2) << args;
     EXPECT_NE(stderr_.find("usage:"), std::string::npos) << args;
+    EXPECT_EQ(stderr_.find("lightsource-frames: "), 0u) << stderr_;
+    EXPECT_EQ(stderr_.find('\n'), stderr_.size() - 1) << "one line: " << stderr_;
     EXPECT_EQ(FileCount(), 0u) << args;
   }
 }
@@ -120,14 +194,193 @@ TEST_F(FramesTool, UnusableLogoGivesOneLineExitOneAndNoOutput) {
     bmp.resize(54 + 960 * 240, 0x80);
     std::ofstream(dir_ / "deep.bmp", std::ios::binary).write(reinterpret_cast<char*>(bmp.data()), bmp.size());
   }
-  const char* logos[] = {"missing.bmp", "text.bmp", "deep.bmp", "."};
-  for (const char* logo : logos) {
+  ASSERT_EQ(mkfifo((dir_ / "fifo.bmp").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir_ / "device.bmp");
+  fs::create_directory(dir_ / "folder.bmp");
+  fs::create_symlink("loop-b.bmp", dir_ / "loop-a.bmp");
+  fs::create_symlink("loop-a.bmp", dir_ / "loop-b.bmp");
+  fs::copy_file(kLogo, dir_ / "locked.bmp");
+  fs::permissions(dir_ / "locked.bmp", fs::perms::none);
+  // Root passes every permission check: that row then runs as nobody.
+  const bool root = geteuid() == 0;
+  const bool canDropPrivileges = root && std::system("command -v setpriv >/dev/null") == 0;
+  struct Case {
+    const char* logo;
+    const char* reason;
+    std::string prefix = "";  // before the tool on the command line
+  };
+  std::vector<Case> logos = {
+      {"missing.bmp", "cannot be opened: No such file or directory"},
+      {"text.bmp", "plane count is not 1"},
+      {"deep.bmp", "not 8 bits per pixel"},
+      {".", "not a regular file"},
+      // Refused at once, never waited on.
+      {"fifo.bmp", "not a regular file"},
+      {"device.bmp", "not a regular file"},
+      {"folder.bmp", "not a regular file"},
+      {"loop-a.bmp", "cannot be opened: Too many levels of symbolic links"},
+  };
+  if (!root || canDropPrivileges) {
+    logos.push_back({"locked.bmp", "cannot be opened: Permission denied",
+                     root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""});
+  }
+  for (const Case& c : logos) {
     size_t before = FileCount();
-    EXPECT_EQ(Run(std::string("--logo ") + logo + " --ms 0 --png out.png --rgb565 out.raw"), 1) << logo;
-    EXPECT_EQ(FileCount(), before) << logo;
-    // One line that names the file.
-    EXPECT_EQ(stderr_.find("lightsource-frames: " + std::string(logo) + ": "), 0u) << stderr_;
-    EXPECT_EQ(stderr_.find('\n'), stderr_.size() - 1) << stderr_;
+    auto start = std::chrono::steady_clock::now();
+    // The outer bound turns a hang into a failure.
+    EXPECT_EQ(Run(std::string("--logo ") + c.logo + " --ms 0 --png out.png --rgb565 out.raw", 5, c.prefix), 1)
+        << c.logo;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.logo;
+    EXPECT_EQ(FileCount(), before) << c.logo;
+    // One line that names the file and the reason.
+    EXPECT_EQ(stderr_, "lightsource-frames: " + std::string(c.logo) + ": " + c.reason + "\n");
+  }
+}
+
+// Output names that cannot take the output: each run fails with one line
+// naming the output and the reason, and leaves every path in the folder as
+// it was, with no file of its own behind.
+TEST_F(FramesTool, RefusedOrFailedOutputsLeaveEverythingAsItWas) {
+  const std::string logo = "--logo '" + kLogo + "' --ms 0 ";
+  const bool root = geteuid() == 0;
+  const bool canDropPrivileges = root && std::system("command -v setpriv >/dev/null") == 0;
+  struct Case {
+    const char* name;
+    // Makes what the run meets; false when this system cannot (row skipped).
+    bool (*prepare)(const fs::path& dir);
+    std::string args;
+    const char* message;
+    std::string prefix;  // before the tool on the command line
+  };
+  const Case cases[] = {
+      {"a device node",
+       [](const fs::path& dir) { return mknod((dir / "myfull").c_str(), S_IFCHR | 0644, makedev(1, 7)) == 0; },
+       logo + "--rgb565 myfull", "lightsource-frames: myfull: not a regular file\n", ""},
+      {"a link to a device",
+       [](const fs::path& dir) { return symlink("/dev/full", (dir / "full.raw").c_str()) == 0; },
+       logo + "--rgb565 full.raw", "lightsource-frames: full.raw: not a regular file\n", ""},
+      {"a FIFO", [](const fs::path& dir) { return mkfifo((dir / "fifo.png").c_str(), 0600) == 0; },
+       logo + "--png fifo.png", "lightsource-frames: fifo.png: not a regular file\n", ""},
+      {"a folder", [](const fs::path& dir) { return fs::create_directory(dir / "out.png"); },
+       logo + "--png out.png", "lightsource-frames: out.png: not a regular file\n", ""},
+      {"a link to a folder",
+       [](const fs::path& dir) { return fs::create_directory(dir / "d") && symlink("d", (dir / "l.png").c_str()) == 0; },
+       logo + "--png l.png", "lightsource-frames: l.png: not a regular file\n", ""},
+      {"a loop of links",
+       [](const fs::path& dir) {
+         return symlink("b.raw", (dir / "a.raw").c_str()) == 0 && symlink("a.raw", (dir / "b.raw").c_str()) == 0;
+       },
+       logo + "--rgb565 a.raw",
+       "lightsource-frames: a.raw: is a symbolic link that cannot be followed: Too many levels of symbolic links\n", ""},
+      // The first output could be written, the second cannot: neither appears.
+      {"one of two outputs refused",
+       [](const fs::path& dir) {
+         std::ofstream(dir / "keep.raw") << "what was here before";
+         return symlink("/dev/null", (dir / "null.png").c_str()) == 0;
+       },
+       logo + "--rgb565 keep.raw --png null.png", "lightsource-frames: null.png: not a regular file\n", ""},
+      {"one of two outputs in no folder",
+       [](const fs::path& dir) {
+         std::ofstream(dir / "keep.raw") << "what was here before";
+         return true;
+       },
+       logo + "--accum keep.raw --png no/such/f.png",
+       "lightsource-frames: no/such/f.png: cannot be created: No such file or directory\n", ""},
+      // Root passes every permission check: then the run is made as nobody.
+      {"a read-only folder",
+       [](const fs::path& dir) {
+         if (geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0) return false;
+         fs::create_directory(dir / "ro");
+         std::ofstream(dir / "ro" / "f.png") << "what was here before";
+         return chmod((dir / "ro").c_str(), 0555) == 0;
+       },
+       logo + "--png ro/f.png", "lightsource-frames: ro/f.png: cannot be created: Permission denied\n",
+       canDropPrivileges ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : ""},
+      // A file that was there before, on a disk too full for the new one.
+      {"a full disk",
+       [](const fs::path& dir) { return MountFullDisk(dir / "t", "keep.raw", 153600); },
+       logo + "--rgb565 t/keep.raw", "lightsource-frames: t/keep.raw: cannot be written: No space left on device\n",
+       ""},
+      // The same for a PNG, which reports the system's reason too.
+      {"a full disk, for a PNG",
+       [](const fs::path& dir) { return MountFullDisk(dir / "t", "keep.png", 190000); },
+       logo + "--png t/keep.png", "lightsource-frames: t/keep.png: cannot be written: No space left on device\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (!c.prepare(dir_)) {
+      std::printf("skipped (this system cannot make it): %s\n", c.name);
+      umount2((dir_ / "t").c_str(), MNT_DETACH);
+      continue;
+    }
+    std::map<std::string, std::string> before = Snapshot();
+    EXPECT_EQ(Run(c.args, 20, c.prefix), 1);
+    EXPECT_EQ(stderr_, c.message);
+    EXPECT_EQ(Snapshot(), before);
+    umount2((dir_ / "t").c_str(), MNT_DETACH);
+  }
+}
+
+// A link to a regular file is followed: the link stays and the file it
+// leads to gets the output, whole; what the run replaces keeps its mode.
+TEST_F(FramesTool, LinkToARegularFileKeepsTheLinkAndReplacesItsTarget) {
+  fs::create_directory(dir_ / "real");
+  std::ofstream(dir_ / "real" / "f.raw") << "old";
+  chmod((dir_ / "real" / "f.raw").c_str(), 0640);
+  fs::create_symlink("real/f.raw", dir_ / "f.raw");
+  ASSERT_EQ(Run("--logo '" + kLogo + "' --ms 0 --rgb565 f.raw"), 0) << stderr_;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "f.raw"));
+  EXPECT_EQ(Read("real/f.raw").size(), 153600u);
+  EXPECT_EQ(fs::status(dir_ / "real" / "f.raw").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(FileCount(), 2u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 1);
+}
+
+// A stop signal while a sequence runs: the frames written are whole, no
+// temporary file stays, and the tool ends by that very signal (so a shell's
+// loop stops too) after one line.
+TEST_F(FramesTool, StopSignalsDuringASequenceLeaveOnlyWholeFiles) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string pattern = (dir_ / "k{ms}.raw").string();
+    std::vector<std::string> args = {kTool, "--logo", kLogo, "--ms", "0:100000:1", "--rgb565", pattern};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string errPath = dir_.string() + ".stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, kTool.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Signalled while it writes: once a few frames are there.
+    for (int i = 0; i < 2000 && !fs::exists(dir_ / "k3.raw"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, signalNumber);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(name.rfind("k", 0), 0u) << "stray file " << name;
+      EXPECT_EQ(fs::file_size(entry.path()), 153600u) << name;
+      ++files;
+    }
+    EXPECT_GE(files, 4u);
+    std::ifstream in(errPath);
+    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(errPath);
+    EXPECT_EQ(err.find("lightsource-frames: stopped by "), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
   }
 }
 

@@ -5,7 +5,8 @@ Each case starts its own Xvfb on a free display, runs the program as a
 user would (in a folder holding the logo, or not) and looks at the result
 with the X tools: xdotool, xwininfo, xprop and ImageMagick's import.
 
-  e2e_demo.py --case window|close|start-failures|stretch|covering
+  e2e_demo.py --case window|close|start-failures|bad-logos|signals|lost-window|lost-display
+              |stretch|covering
               --program PATH --logo PATH --closer PATH [--save-screenshot PNG]
 """
 import argparse
@@ -236,6 +237,7 @@ def wait_exit(program, expected_code, what):
         raise Failure("unexpected message on standard error: %r" % err)
     if err:
         print("standard error (not the program's own): %r" % err)
+    return err
 
 
 def describe_stuck(program):
@@ -273,10 +275,12 @@ class Demo:
     """The program in a fresh working folder, with or without the logo; as a
     context manager it ends the program and removes the folder on leaving."""
 
-    def __init__(self, args, env, with_logo=True):
+    def __init__(self, args, env, with_logo=True, prepare=None):
         self.folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
         if with_logo:
             shutil.copy(args.logo, os.path.join(self.folder, "lgo320.bmp"))
+        if prepare is not None:
+            prepare(os.path.join(self.folder, "lgo320.bmp"))
         self.process = subprocess.Popen([args.program], cwd=self.folder, env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                         text=True)
@@ -326,8 +330,8 @@ def case_start_failures(args, env):
     # all: the same message both times shows the program never tried to open
     # a window. Then the logo present but no display to show a window on.
     cases = (
-        (False, env["DISPLAY"], "lightsource: lgo320.bmp: cannot be opened\n"),
-        (False, None, "lightsource: lgo320.bmp: cannot be opened\n"),
+        (False, env["DISPLAY"], "lightsource: lgo320.bmp: cannot be opened: No such file or directory\n"),
+        (False, None, "lightsource: lgo320.bmp: cannot be opened: No such file or directory\n"),
         (True, None, "lightsource: the main window: cannot be created\n"),
     )
     for with_logo, display, message in cases:
@@ -344,6 +348,115 @@ def case_start_failures(args, env):
                 raise Failure("a window appeared")
         print("%s: code 1, %r, no window" % ("no display" if display is None else "on the display",
                                              message))
+
+
+def case_bad_logos(args, env):
+    """What is no regular file is refused at once: no wait on a FIFO with
+    no writer, no endless read of a device, no folder read as a file."""
+    makers = (
+        ("FIFO", lambda path: os.mkfifo(path)),
+        ("device", lambda path: os.symlink("/dev/zero", path)),
+        ("folder", lambda path: os.mkdir(path)),
+    )
+    message = "lightsource: lgo320.bmp: not a regular file\n"
+    for what, make in makers:
+        with Demo(args, env, with_logo=False, prepare=make) as demo:
+            start = time.monotonic()
+            code = demo.process.wait(timeout=EXIT_LIMIT_S)
+            took = time.monotonic() - start
+            err = demo.process.stderr.read()
+            if code != 1 or err != message:
+                raise Failure("%s: expected code 1 and %r, got code %d and %r" % (what, message, code, err))
+            if took > 1.0:
+                raise Failure("%s: took %.1f s to be refused" % (what, took))
+        print("%s as the logo: code 1, %r, %.0f ms" % (what, message, 1000 * took))
+
+
+def catches(pid, number):
+    """True once the process has a handler for signal number."""
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            for line in status:
+                if line.startswith("SigCgt:"):
+                    return bool(int(line.split()[1], 16) >> (number - 1) & 1)
+    except OSError:
+        pass
+    return False
+
+
+def case_signals(args, env):
+    """Each stop signal ends the program in order with code 0 and no line:
+    early, at the first moment it has its handlers (start-up is still
+    going on), and late, while the effect runs."""
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+        for when in ("early", "late"):
+            with Demo(args, env) as demo:
+                if when == "early":
+                    deadline = time.monotonic() + APPEAR_LIMIT_S
+                    while not catches(demo.process.pid, number):
+                        if demo.process.poll() is not None or time.monotonic() > deadline:
+                            raise Failure("the program never caught %s" % number.name)
+                        time.sleep(0.0005)
+                else:
+                    wait_for_picture(env, find_window(env, demo.process), 1)
+                demo.process.send_signal(number)
+                if wait_exit(demo.process, 0, "%s %s" % (number.name, when)):
+                    raise Failure("a line on standard error after %s" % number.name)
+                check_no_leftover(demo)
+
+
+def case_lost_window(args, env):
+    """Another program destroys the window: one line, code 1, not the
+    display library's own lines."""
+    with Demo(args, env) as demo:
+        window = find_window(env, demo.process)
+        wait_for_picture(env, window, 1)
+        x_tool(env, "xdotool", "windowclose", window)
+        expect_one_line_exit(demo.process, "lightsource: the window: destroyed by another program\n",
+                             "the window destroyed")
+        check_no_leftover(demo)
+
+
+def case_lost_display(args, env):
+    """The X server ends under the running program: one line, code 1."""
+    server, display = start_xvfb()
+    own_env = dict(env, DISPLAY=display)
+    try:
+        with Demo(args, own_env) as demo:
+            window = find_window(own_env, demo.process)
+            wait_for_picture(own_env, window, 1)
+            server.terminate()
+            server.wait()
+            expect_one_line_exit(demo.process, "lightsource: the display: connection lost\n",
+                                 "the display lost")
+            check_no_leftover(demo)
+    finally:
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+
+
+def check_no_leftover(demo):
+    """No process is left working in the program's folder."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink("/proc/%s/cwd" % entry) == os.path.realpath(demo.folder):
+                    raise Failure("process %s is still running in %s" % (entry, demo.folder))
+            except OSError:
+                pass
+
+
+def expect_one_line_exit(program, message, what):
+    try:
+        code = program.wait(timeout=EXIT_LIMIT_S)
+    except subprocess.TimeoutExpired:
+        describe_stuck(program)
+        raise Failure("the program did not end after %s" % what)
+    err = program.stderr.read()
+    print("%s: code %d, %r" % (what, code, err))
+    if code != 1 or err != message:
+        raise Failure("after %s expected code 1 and %r, got code %d and %r" % (what, message, code, err))
 
 
 def case_stretch(args, env):
@@ -387,6 +500,10 @@ CASES = {
     "window": case_window,
     "close": case_close,
     "start-failures": case_start_failures,
+    "bad-logos": case_bad_logos,
+    "signals": case_signals,
+    "lost-window": case_lost_window,
+    "lost-display": case_lost_display,
     "stretch": case_stretch,
     "covering": case_covering,
 }

@@ -2,6 +2,9 @@
 // error naming the cause, and goes no further than the step that failed.
 #include "host_test_support.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct StartupCase {
@@ -13,8 +16,18 @@ struct StartupCase {
 };
 
 const StartupCase kCases[] = {
-    {"logo missing", [](const std::string&) {}, "lightsource: lgo320.bmp: cannot be opened\n",
-     false, false},
+    {"logo missing", [](const std::string&) {},
+     "lightsource: lgo320.bmp: cannot be opened: No such file or directory\n", false, false},
+    // Nothing that is not a regular file is waited on or read.
+    {"logo a FIFO",
+     [](const std::string& folder) { mkfifo((folder + "/lgo320.bmp").c_str(), 0600); },
+     "lightsource: lgo320.bmp: not a regular file\n", false, false},
+    {"logo a device",
+     [](const std::string& folder) { symlink("/dev/zero", (folder + "/lgo320.bmp").c_str()); },
+     "lightsource: lgo320.bmp: not a regular file\n", false, false},
+    {"logo a folder",
+     [](const std::string& folder) { mkdir((folder + "/lgo320.bmp").c_str(), 0700); },
+     "lightsource: lgo320.bmp: not a regular file\n", false, false},
     {"logo not a bitmap",
      [](const std::string& folder) {
        FILE* file = std::fopen((folder + "/lgo320.bmp").c_str(), "wb");

@@ -1,0 +1,106 @@
+#include "platform/sdl/sdl_display_loss.h"
+
+#include <SDL_syswm.h>
+
+#include <atomic>
+
+#include "platform/sdl/sdl_window_data.h"
+
+#if defined(LIGHTSOURCE_X11)
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#endif
+
+namespace {
+
+std::atomic<int> g_loss{kDisplayKept};
+
+#if defined(LIGHTSOURCE_X11)
+
+int g_watching = 0;
+
+// True when id is the X window of one of ours.
+bool IsOurWindow(XID id) {
+  for (int i = 0; i < kMaxWindows; ++i) {
+    WindowRecord* record = WindowRecordAt(i);
+    SdlWindow* data = record->handle.load() != 0 ? SdlWindowOf(record) : nullptr;
+    if (data == nullptr || data->window == nullptr) continue;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(data->window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+        info.info.x11.window == id) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Any request on a window of ours that the server no longer knows means
+// someone else destroyed it. Every other error is one the display library
+// reports for a request that simply had no effect; it is passed over, as
+// the request was.
+int OnXError(Display*, XErrorEvent* error) {
+  if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
+      IsOurWindow(error->resourceid)) {
+    NoteDisplayLoss(kWindowDestroyed);
+  }
+  return 0;
+}
+
+int OnXConnectionError(Display*) {
+  NoteDisplayLoss(kConnectionLost);
+#if !defined(LIGHTSOURCE_X11_EXIT_HANDLER)
+  // This display library ends the process once the handler returns: the
+  // one line at least is ours.
+  std::fputs(DisplayLossMessage(kConnectionLost), stderr);
+  std::_Exit(1);
+#endif
+  return 0;
+}
+
+#if defined(LIGHTSOURCE_X11_EXIT_HANDLER)
+// Returning from here leaves the connection marked dead: later calls on it
+// come back at once instead of ending the process.
+void OnXConnectionExit(Display*, void*) {}
+#endif
+
+#endif
+
+}  // namespace
+
+void WatchDisplay(SDL_Window* window) {
+#if defined(LIGHTSOURCE_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (g_watching || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  g_watching = 1;
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXConnectionError);
+#if defined(LIGHTSOURCE_X11_EXIT_HANDLER)
+  XSetIOErrorExitHandler(info.info.x11.display, OnXConnectionExit, nullptr);
+#endif
+#else
+  (void)window;
+#endif
+}
+
+DisplayLoss DisplayLossSoFar() { return static_cast<DisplayLoss>(g_loss.load()); }
+
+void NoteDisplayLoss(DisplayLoss loss) {
+  int now = g_loss.load();
+  while (now < loss && !g_loss.compare_exchange_weak(now, loss)) {
+  }
+}
+
+const char* DisplayLossMessage(DisplayLoss loss) {
+  switch (loss) {
+    case kWindowDestroyed:
+      return "lightsource: the window: destroyed by another program\n";
+    case kConnectionLost:
+      return "lightsource: the display: connection lost\n";
+    default:
+      return "";
+  }
+}

@@ -1,0 +1,25 @@
+// A window destroyed by another program, or the connection to the display
+// lost, is noticed here rather than left to the display library, whose
+// default is to print its own lines and end the process at once. The
+// message loop then closes every window the usual way, and the layer's
+// main reports the loss in one line and ends with exit code 1.
+#pragma once
+#include <SDL.h>
+
+enum DisplayLoss {
+  kDisplayKept = 0,
+  kWindowDestroyed = 1,   // a window of ours was destroyed by someone else
+  kConnectionLost = 2,    // the display's connection broke; no more calls on it
+};
+
+// Watches the display that window is on (once per process is enough).
+void WatchDisplay(SDL_Window* window);
+
+// What has been lost so far; kConnectionLost outranks kWindowDestroyed.
+DisplayLoss DisplayLossSoFar();
+
+// Notes a loss seen some other way (an event that says the window is gone).
+void NoteDisplayLoss(DisplayLoss loss);
+
+// The one line for a loss: "lightsource: the window: destroyed by another program".
+const char* DisplayLossMessage(DisplayLoss loss);
