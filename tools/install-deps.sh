@@ -3,7 +3,7 @@
 # missing. Usage: tools/install-deps.sh [build|test]
 set -euo pipefail
 
-build_packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev)
+build_packages=(cmake g++ make pkg-config libstb-dev libsdl2-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool x11-utils imagemagick python3
                googletest g++-aarch64-linux-gnu qemu-user)
