@@ -266,11 +266,13 @@ def press_escape_until_exit(env, window, program):
 class Demo:
     """The program in a fresh working folder, with or without the logo."""
 
-    def __init__(self, args, env, with_logo=True):
+    def __init__(self, args, env, with_logo=True, command=None):
+        """command: how to start the program, if not as args.program alone
+        (under Wine, say)."""
         self.folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
         if with_logo:
             shutil.copy(args.logo, os.path.join(self.folder, "lgo320.bmp"))
-        self.process = subprocess.Popen([args.program], cwd=self.folder, env=env,
+        self.process = subprocess.Popen(command or [args.program], cwd=self.folder, env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                         text=True)
 
