@@ -27,4 +27,11 @@ if [[ ! -f "$ready" ]]; then
     fi
   ) 9>"$prefix.lock"
 fi
+# The Wine server and the session's own processes (services, devices) are
+# started here with no output attached. Started by the program instead they
+# would inherit its output pipes and keep them open until the session ends,
+# seconds after the program (CTest waits for those pipes to close). They stay
+# 10 s after the last program, so that a run of many programs shares them.
+wineserver -p10 </dev/null >/dev/null 2>&1 || true
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 exec wine "$@"
