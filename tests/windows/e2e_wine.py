@@ -295,6 +295,9 @@ def main():
     env = dict(os.environ, DISPLAY=display)
     env.pop("WAYLAND_DISPLAY", None)
     try:
+        # The prefix and its session first, so that no case waits for them.
+        subprocess.run(wine.command("cmd.exe", "/c", "exit"), env=env, check=True,
+                       stdin=subprocess.DEVNULL, capture_output=True)
         for case in CASES:
             print("== %s" % case.__name__[len("case_"):])
             case(wine, args, env)
