@@ -44,12 +44,17 @@ def decoded_png(path):
                           check=True).stdout
 
 
+def widen(v):
+    """An RGB565 pixel as 8-bit red, green and blue: each field repeats its
+    top bits, so 0x1F becomes 0xFF and 0 stays 0."""
+    r, g, b = v >> 11, (v >> 5) & 0x3F, v & 0x1F
+    return ((r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2))
+
+
 def widened(rgb565):
     out = bytearray()
     for i in range(0, len(rgb565), 2):
-        v = rgb565[i] | rgb565[i + 1] << 8
-        r, g, b = v >> 11, (v >> 5) & 0x3F, v & 0x1F
-        out += bytes(((r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)))
+        out += bytes(widen(rgb565[i] | rgb565[i + 1] << 8))
     return bytes(out)
 
 

@@ -25,6 +25,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
 import e2e_demo as e2e  # noqa: E402
 from e2e_demo import Failure  # noqa: E402
+from compare_frames import widen  # noqa: E402
 
 OUTER = (320, 258)
 # Wine's frame: a 3-pixel border and a caption of 19 (title bar height 22
@@ -61,11 +62,6 @@ def rgb565_rows(shot, origin, size):
             row += struct.pack("<H", v)
         rows.append(bytes(row))
     return rows
-
-
-def widen(v):
-    r, g, b = v >> 11, (v >> 5) & 0x3F, v & 0x1F
-    return ((r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2))
 
 
 def matching_frame(wine, env, rows, first_ms, last_ms):
