@@ -224,14 +224,18 @@ def case_window(wine, args, env):
 
 
 def case_close(wine, args, env):
-    demo = e2e.Demo(args, env, command=wine.command(args.program))
-    try:
-        window = e2e.find_window(env, demo.process)
-        e2e.wait_for_picture(env, window, 1)
-        e2e.x_tool(env, args.closer, window)
-        e2e.wait_exit(demo.process, 0, "close request")
-    finally:
-        demo.close()
+    for how in ("close request", "Alt+F4"):
+        demo = e2e.Demo(args, env, command=wine.command(args.program))
+        try:
+            window = e2e.find_window(env, demo.process)
+            e2e.wait_for_picture(env, window, 1)
+            if how == "close request":
+                e2e.x_tool(env, args.closer, window)
+            else:
+                e2e.press(env, window, "alt+F4")
+            e2e.wait_exit(demo.process, 0, how)
+        finally:
+            demo.close()
 
 
 def case_missing_logo(wine, args, env):
