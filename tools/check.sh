@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the optimised build, the same suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer at -O0, the host tests under
-# ThreadSanitizer, the bitmap-loader fuzzer for a bounded time, and the core
-# tests cross-built for arm64 and run under emulation (the NEON paths).
-# Installs missing Debian packages first.
+# Builds and runs every test. Installs missing Debian packages first. The
+# suites are independent and run side by side, each into its own log in
+# build-logs/, printed once all have ended:
+#   asan   the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer at -O0
+#   tsan   the host tests under ThreadSanitizer
+#   fuzz   the bitmap loader's libFuzzer target for a bounded time
+#   arm64  the core tests cross-built for arm64, under emulation (the NEON paths)
+#   linux  the whole suite in the optimised build
+#   win32, win64  the Windows builds (mingw-w64) with their tests under Wine:
+#          the core suite, the frames against the linux build's, and on
+#          win32 the demo itself on a private X server
+# The script fails when any suite failed.
+#   LIGHTSOURCE_JOBS       parallel jobs of each build and each ctest (default: all cores)
+#   LIGHTSOURCE_FUZZ_SECONDS  how long the fuzzer runs (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh test
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LIGHTSOURCE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 fuzz_seconds=${LIGHTSOURCE_FUZZ_SECONDS:-60}
+logs=build-logs
+rm -rf "$logs"
+mkdir -p "$logs"
 
 configure_and_build() {  # folder, then cmake options
   local dir=$1; shift
@@ -18,29 +30,103 @@ configure_and_build() {  # folder, then cmake options
   cmake --build "$dir" -j "$jobs"
 }
 
-echo "== sanitizer build (ASan + UBSan, -O0)"
-configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DLIGHTSOURCE_SANITIZE=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs"
+suite_asan() {
+  configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DLIGHTSOURCE_SANITIZE=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs"
+}
 
-echo "== thread sanitizer build (host tests)"
-configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIGHTSOURCE_TSAN=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build-tsan --no-tests=error --output-on-failure -j "$jobs" -L host
+suite_tsan() {
+  configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIGHTSOURCE_TSAN=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir build-tsan --no-tests=error --output-on-failure -j "$jobs" -L host
+}
 
-echo "== fuzzing the bitmap loader for ${fuzz_seconds} s"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLIGHTSOURCE_FUZZ=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target lightsource-fuzz-bitmap
-fuzz_corpus=$(mktemp -d)
-trap 'rm -rf "$fuzz_corpus"' EXIT
-build-fuzz/lightsource-fuzz-bitmap -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
-  -artifact_prefix=build-fuzz/ "$fuzz_corpus" tests/fuzz/seeds 2>&1 | tail -n 20
+suite_fuzz() {
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLIGHTSOURCE_FUZZ=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j "$jobs" --target lightsource-fuzz-bitmap
+  fuzz_corpus=$(mktemp -d)
+  trap 'rm -rf "$fuzz_corpus"' EXIT
+  echo "fuzzing the bitmap loader for ${fuzz_seconds} s"
+  build-fuzz/lightsource-fuzz-bitmap -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/ "$fuzz_corpus" tests/fuzz/seeds 2>&1 | tail -n 20
+}
 
-echo "== arm64 build (NEON paths, emulated)"
-bash tools/check_arm64.sh
+suite_arm64() {
+  LIGHTSOURCE_JOBS=$jobs bash tools/check_arm64.sh
+}
 
-echo "== optimised build"
-configure_and_build build -DCMAKE_BUILD_TYPE=Release -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=ON
-ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
+suite_linux() {
+  configure_and_build build -DCMAKE_BUILD_TYPE=Release -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=ON
+  # The Windows suites compare with this build's programs from here on.
+  touch "$logs/linux.built"
+  ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
+}
+
+wait_for_linux_build() {
+  while [[ ! -e "$logs/linux.built" ]]; do
+    if [[ -e "$logs/linux.status" ]]; then
+      echo "the linux build failed: nothing to compare with"
+      return 1
+    fi
+    sleep 1
+  done
+}
+
+suite_windows() {  # folder, toolchain
+  local dir=$1 toolchain=$2
+  configure_and_build "$dir" --toolchain "cmake/$toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=ON -DLIGHTSOURCE_LINUX_BUILD="$PWD/build"
+  wait_for_linux_build
+  ctest --test-dir "$dir" --no-tests=error --output-on-failure -j "$jobs"
+}
+
+suite_win32() { suite_windows build-win32 i686-w64-mingw32; }
+suite_win64() { suite_windows build-win64 x86_64-w64-mingw32; }
+
+suites=(asan tsan fuzz arm64 linux win32 win64)
+declare -A suite_of_pid
+for name in "${suites[@]}"; do
+  (
+    set -euo pipefail
+    started=$SECONDS
+    status=0
+    ( set -euo pipefail; "suite_$name" ) >"$logs/$name.log" 2>&1 &
+    wait $! || status=$?
+    echo "$status $((SECONDS - started))" >"$logs/$name.status"
+    exit "$status"
+  ) &
+  suite_of_pid[$!]=$name
+done
+
+echo "== running ${suites[*]} side by side (logs in $logs/)"
+while ((${#suite_of_pid[@]})); do
+  ended_pid=
+  wait -n -p ended_pid "${!suite_of_pid[@]}" || true
+  name=${suite_of_pid[$ended_pid]}
+  unset "suite_of_pid[$ended_pid]"
+  read -r status seconds <"$logs/$name.status"
+  echo "== $name: $([[ $status == 0 ]] && echo passed || echo "FAILED (exit $status)") after $seconds s"
+done
+
+passed=0
+failed=0
+failed_names=()
+for name in "${suites[@]}"; do
+  read -r status seconds <"$logs/$name.status"
+  echo
+  echo "======== $name ($([[ $status == 0 ]] && echo passed || echo FAILED), $seconds s)"
+  cat "$logs/$name.log"
+  if [[ $status == 0 ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    failed_names+=("$name")
+  fi
+done
+echo
+[[ $failed == 0 ]] || echo "failed suites: ${failed_names[*]}"
+echo "suites: $passed passed, $failed failed"
+[[ $failed == 0 ]]

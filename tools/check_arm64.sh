@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=${1:-build-arm64}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${LIGHTSOURCE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 for program in aarch64-linux-gnu-g++ qemu-aarch64; do
   command -v "$program" >/dev/null 2>&1 ||

@@ -21,6 +21,7 @@
 #include "raster/resolve_frame.h"
 #include "tools/frame_files.h"
 #include "tools/output_files.h"
+#include "tools/screen_png.h"
 #include "tools/stop_signals.h"
 
 namespace {
@@ -214,7 +215,12 @@ int WriteFrame(const FramesArgs& args, uint32_t ms) {
   if (ok && !names[2].empty()) {
     failed = names[2];
     std::vector<uint8_t> png;
-    ok = EncodeScreenPng(*g_screenFrame, &png, &error) && StageOutput(&group, names[2], png, &error);
+    if (EncodeScreenPng(*g_screenFrame, &png)) {
+      ok = StageOutput(&group, names[2], png, &error);
+    } else {
+      ok = 0;
+      error = "cannot be encoded: out of memory";
+    }
   }
   if (ok) ok = CommitOutputs(&group, &failed, &error);
   if (!ok) {

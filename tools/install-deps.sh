@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, if any are
-# missing. Usage: tools/install-deps.sh [build|test]
+# missing. Usage: tools/install-deps.sh [build|windows|test]
+#   build    the Linux build
+#   windows  the Windows builds (mingw-w64) and Wine, which runs their tests
+#   test     both, and what every test needs
 set -euo pipefail
 
-build_packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev libx11-dev)
+build_packages=(cmake g++ make pkg-config libstb-dev libsdl2-dev libx11-dev)
+# GoogleTest's sources (googletest) for the cross builds' tests; the -posix
+# compilers have the std::thread and std::mutex GoogleTest needs. wine32 is
+# a package of the i386 architecture.
+windows_packages=(cmake make libstb-dev googletest python3
+                  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+                  wine wine64 wine32:i386)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool x11-utils imagemagick python3
                googletest g++-aarch64-linux-gnu qemu-user)
 
-packages=("${build_packages[@]}")
-if [[ "${1:-build}" == "test" ]]; then
-  packages+=("${test_packages[@]}")
-fi
+case "${1:-build}" in
+  build) packages=("${build_packages[@]}") ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: tools/install-deps.sh [build|windows|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -30,5 +41,8 @@ else
 fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+if [[ " ${missing[*]}" == *":i386"* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

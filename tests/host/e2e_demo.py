@@ -275,13 +275,16 @@ class Demo:
     """The program in a fresh working folder, with or without the logo; as a
     context manager it ends the program and removes the folder on leaving."""
 
-    def __init__(self, args, env, with_logo=True, prepare=None):
+    def __init__(self, args, env, with_logo=True, prepare=None, command=None):
+        """prepare: called with the logo's path in the folder before the start;
+        command: how to start the program, if not as args.program alone
+        (under Wine, say)."""
         self.folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
         if with_logo:
             shutil.copy(args.logo, os.path.join(self.folder, "lgo320.bmp"))
         if prepare is not None:
             prepare(os.path.join(self.folder, "lgo320.bmp"))
-        self.process = subprocess.Popen([args.program], cwd=self.folder, env=env,
+        self.process = subprocess.Popen(command or [args.program], cwd=self.folder, env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                         text=True)
 

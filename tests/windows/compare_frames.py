@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""The Windows build's frames tool against the Linux build's: the raw
+ScreenFrame and AccumFrame byte for byte at every 500 ms from 0 to 92,000
+and at two times past 2^31, and PNGs that decode to the same pixels, the
+ScreenFrame's fields widened.
+
+  compare_frames.py --windows FRAMES.exe --linux FRAMES --logo lgo320.bmp
+                    --run-windows WINE_RUN [ARGUMENTS...]
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SEQUENCE = (0, 92000, 500)
+LATE_TIMES = (2147484647, 4294967295)
+PNG_TIMES = (0, 23000, 60000, 4294967295)
+
+
+def render(command, folder, logo, ms, outputs):
+    arguments = ["--logo", logo, "--ms", ms]
+    for option, suffix in outputs:
+        arguments += [option, os.path.join(folder, "{ms}" + suffix)]
+    if ":" not in ms:
+        arguments = [a.replace("{ms}", ms) for a in arguments]
+    subprocess.run(command + arguments, check=True)
+
+
+def render_all(command, folder, logo):
+    os.makedirs(folder)
+    raws = (("--rgb565", ".rgb565"), ("--accum", ".accum"))
+    render(command, folder, logo, "%d:%d:%d" % SEQUENCE, raws)
+    for ms in LATE_TIMES:
+        render(command, folder, logo, str(ms), raws)
+    for ms in PNG_TIMES:
+        render(command, folder, logo, str(ms), (("--png", ".png"),))
+
+
+def decoded_png(path):
+    """The PNG's pixels as 8-bit RGB, decoded by ImageMagick."""
+    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                          check=True).stdout
+
+
+def widen(v):
+    """An RGB565 pixel as 8-bit red, green and blue: each field repeats its
+    top bits, so 0x1F becomes 0xFF and 0 stays 0."""
+    r, g, b = v >> 11, (v >> 5) & 0x3F, v & 0x1F
+    return ((r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2))
+
+
+def widened(rgb565):
+    out = bytearray()
+    for i in range(0, len(rgb565), 2):
+        out += bytes(widen(rgb565[i] | rgb565[i + 1] << 8))
+    return bytes(out)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--windows", required=True)
+    parser.add_argument("--linux", required=True)
+    parser.add_argument("--logo", required=True)
+    parser.add_argument("--run-windows", nargs=argparse.REMAINDER, default=[])
+    args = parser.parse_args()
+    top = tempfile.mkdtemp(prefix="lightsource-frames-")
+    try:
+        render_all([os.path.abspath(args.linux)], os.path.join(top, "linux"), args.logo)
+        render_all(args.run_windows + [os.path.abspath(args.windows)], os.path.join(top, "windows"),
+                   args.logo)
+        times = list(range(SEQUENCE[0], SEQUENCE[1] + 1, SEQUENCE[2])) + list(LATE_TIMES)
+        differ = []
+        for ms in times:
+            for suffix in (".rgb565", ".accum"):
+                name = "%d%s" % (ms, suffix)
+                linux = open(os.path.join(top, "linux", name), "rb").read()
+                windows = open(os.path.join(top, "windows", name), "rb").read()
+                if linux != windows or len(linux) not in (153600, 307200):
+                    differ.append(name)
+        print("raw frames: %d times, %d files differ" % (len(times), len(differ)))
+        if differ:
+            print("FAILED: differ: %s" % " ".join(differ[:20]))
+            return 1
+        for ms in PNG_TIMES:
+            linux = decoded_png(os.path.join(top, "linux", "%d.png" % ms))
+            windows = decoded_png(os.path.join(top, "windows", "%d.png" % ms))
+            raw = open(os.path.join(top, "linux", "%d.rgb565" % ms), "rb").read()
+            if linux != windows:
+                print("FAILED: the PNGs of %d ms decode to different pixels" % ms)
+                return 1
+            if linux != widened(raw):
+                print("FAILED: the PNG of %d ms is not the ScreenFrame widened" % ms)
+                return 1
+        print("PNG: %d times, the same pixels on both builds, the ScreenFrame widened"
+              % len(PNG_TIMES))
+    finally:
+        shutil.rmtree(top, ignore_errors=True)
+    print("passed: the Windows frames are the Linux frames")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,318 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the Windows demo under Wine, on a private X server.
+
+Wine draws the window's frame itself (its X windows are unmanaged, so no
+window manager is needed), and the X tools see the whole window: title
+bar, border and client area. The client area is compared with frames that
+the Windows build's own renderer makes for the times the demo can have
+shown; icon and cursor with our resources.
+
+  e2e_wine.py --program lightsource.exe --frames lightsource-frames.exe
+              --wine-run tools/wine_run.sh --prefix DIR --logo lgo320.bmp
+              --icon icon_101.ico --closer lightsource-x-close
+"""
+import argparse
+import ctypes
+import ctypes.util
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
+import e2e_demo as e2e  # noqa: E402
+from e2e_demo import Failure  # noqa: E402
+from compare_frames import widen  # noqa: E402
+
+OUTER = (320, 258)
+# Wine's frame: a 3-pixel border and a caption of 19 (title bar height 22
+# less the border's bottom row): the client area is 314 x 233.
+CLIENT_AT = (3, 22)
+CLIENT = (314, 233)
+
+
+class Wine:
+    def __init__(self, args):
+        self.args = args
+
+    def command(self, program, *arguments):
+        return [self.args.wine_run, self.args.prefix, program] + list(arguments)
+
+    def start_detached(self, program):
+        """As a program started from the desktop: without standard handles."""
+        return self.command("start", "/wait", "/unix", program)
+
+
+def rgb565_rows(shot, origin, size):
+    """The screenshot's area as RGB565 rows, None where a pixel is not
+    exactly a widened RGB565 colour."""
+    width, _, raw = shot
+    rows = []
+    for y in range(origin[1], origin[1] + size[1]):
+        row = bytearray()
+        for x in range(origin[0], origin[0] + size[0]):
+            i = (y * width + x) * 3
+            r, g, b = raw[i], raw[i + 1], raw[i + 2]
+            v = (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)
+            if (r, g, b) != widen(v):
+                return None
+            row += struct.pack("<H", v)
+        rows.append(bytes(row))
+    return rows
+
+
+def matching_frame(wine, env, rows, first_ms, last_ms):
+    """The elapsed time in [first_ms, last_ms] whose frame the rows show."""
+    folder = tempfile.mkdtemp(prefix="lightsource-e2e-frames-")
+    try:
+        subprocess.run(wine.command(wine.args.frames, "--logo", wine.args.logo,
+                                    "--ms", "%d:%d:1" % (first_ms, last_ms),
+                                    "--rgb565", os.path.join(folder, "{ms}.raw")),
+                       env=env, check=True, capture_output=True)
+        row_bytes = 2 * 320
+        for ms in range(first_ms, last_ms + 1):
+            data = open(os.path.join(folder, "%d.raw" % ms), "rb").read()
+            if all(data[y * row_bytes:y * row_bytes + len(row)] == row
+                   for y, row in enumerate(rows)):
+                return ms
+        return None
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_picture(wine, env, window, shown_at):
+    """The client area equals a rendered frame of the time it can show."""
+    for _ in range(3):
+        before = time.monotonic()
+        shot = e2e.screenshot(env, window)
+        after = time.monotonic()
+        if (shot[0], shot[1]) != OUTER:
+            raise Failure("screenshot of %dx%d, expected %dx%d" % (shot[:2] + OUTER))
+        rows = rgb565_rows(shot, CLIENT_AT, CLIENT)
+        if rows is None:
+            raise Failure("the client area holds colours no RGB565 frame has")
+        # The worker starts its clock just after the window is shown.
+        first = max(0, int(1000 * (before - shown_at)) - 300)
+        last = int(1000 * (after - shown_at)) + 300
+        ms = matching_frame(wine, env, rows, first, last)
+        if ms is not None:
+            print("picture: the %dx%d client area at %s is the frame of %d ms"
+                  " (looked for %d to %d ms)" % (CLIENT + (CLIENT_AT, ms, first, last)))
+            return
+        print("no frame of %d to %d ms matches; once more" % (first, last))
+    raise Failure("the client area is no rendered frame")
+
+
+def read_icon(path):
+    """The 32 x 32 image of a 16-colour .ico as 0xAARRGGBB, top row first."""
+    data = open(path, "rb").read()
+    offset, = struct.unpack_from("<I", data, 18)
+    palette = [struct.unpack_from("<I", data, offset + 40 + 4 * i)[0] for i in range(16)]
+    pixels = offset + 40 + 64
+    mask = pixels + 32 * 16
+    image = []
+    for y in range(32):
+        stored = 31 - y  # bottom row first
+        for x in range(32):
+            nibble = data[pixels + stored * 16 + x // 2] >> (4 if x % 2 == 0 else 0) & 0xF
+            transparent = data[mask + stored * 4 + x // 8] >> (7 - x % 8) & 1
+            image.append(0 if transparent else 0xFF000000 | palette[nibble])
+    return image
+
+
+def check_icon(env, window, icon_path):
+    values = e2e.x_tool(env, "xprop", "-notype", "-id", window, "-f", "_NET_WM_ICON", "32c",
+                        "_NET_WM_ICON").split("=", 1)[1].replace(",", " ").split()
+    numbers = [int(v) for v in values]
+    want = read_icon(icon_path)
+    i = 0
+    while i + 2 <= len(numbers):
+        width, height = numbers[i], numbers[i + 1]
+        image = numbers[i + 2:i + 2 + width * height]
+        if (width, height) == (32, 32):
+            if image != want:
+                wrong = sum(1 for a, b in zip(image, want) if a != b)
+                raise Failure("the 32 x 32 icon differs from icon_101.ico in %d pixels" % wrong)
+            print("icon: 32 x 32, the pixels of icon_101.ico")
+            return
+        i += 2 + width * height
+    raise Failure("the window shows no 32 x 32 icon")
+
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong),
+                ("pixels", ctypes.POINTER(ctypes.c_ulong))]
+
+
+def cursor_image(display):
+    """(width, height, hot x, hot y, ARGB pixels) of the pointer's image now."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                          ctypes.POINTER(ctypes.c_int)]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    handle = x11.XOpenDisplay(display.encode())
+    if not handle:
+        raise Failure("cannot open display %s" % display)
+    try:
+        major, minor = ctypes.c_int(5), ctypes.c_int(0)
+        xfixes.XFixesQueryVersion(handle, ctypes.byref(major), ctypes.byref(minor))
+        image = xfixes.XFixesGetCursorImage(handle)
+        if not image:
+            raise Failure("no cursor image")
+        c = image.contents
+        pixels = [c.pixels[i] & 0xFFFFFFFF for i in range(c.width * c.height)]
+        result = (c.width, c.height, c.xhot, c.yhot, pixels)
+        x11.XFree(image)
+        return result
+    finally:
+        x11.XCloseDisplay(handle)
+
+
+def check_cursor(env, window):
+    x, y, _, _ = e2e.window_geometry(env, window)
+    e2e.x_tool(env, "xdotool", "mousemove", str(x + 100), str(y + 100))
+    deadline = time.monotonic() + e2e.APPEAR_LIMIT_S
+    while True:
+        width, height, hot_x, hot_y, pixels = cursor_image(env["DISPLAY"])
+        if (width, height) == (32, 32):
+            break
+        if time.monotonic() > deadline:
+            raise Failure("the pointer over the window is %dx%d, not our 32 x 32 cursor"
+                          % (width, height))
+        # Wine sets the window's cursor once the pointer has moved over it.
+        e2e.x_tool(env, "xdotool", "mousemove_relative", "1", "1")
+        time.sleep(0.1)
+    if (hot_x, hot_y) != (0, 0):
+        raise Failure("cursor hot spot at (%d, %d), expected (0, 0)" % (hot_x, hot_y))
+    visible = sum(1 for p in pixels if p >> 24)
+    if visible:
+        raise Failure("%d pixels of the cursor are visible" % visible)
+    print("cursor: 32 x 32, hot spot (0, 0), every pixel transparent")
+
+
+def shown_window(env, demo):
+    window = e2e.find_window(env, demo.process)
+    return window, time.monotonic()
+
+
+def case_window(wine, args, env):
+    demo = e2e.Demo(args, env, command=wine.command(args.program))
+    try:
+        window, shown_at = shown_window(env, demo)
+        geometry = e2e.window_geometry(env, window)
+        if geometry[2:] != OUTER:
+            raise Failure("window of %dx%d, expected %dx%d" % (geometry[2:] + OUTER))
+        e2e.check_motion(env, window, e2e.wait_for_picture(env, window, 1))
+        check_picture(wine, env, window, shown_at)
+        check_icon(env, window, args.icon)
+        check_cursor(env, window)
+        e2e.press_escape_until_exit(env, window, demo.process)
+    finally:
+        demo.close()
+
+
+def case_close(wine, args, env):
+    for how in ("close request", "Alt+F4"):
+        demo = e2e.Demo(args, env, command=wine.command(args.program))
+        try:
+            window = e2e.find_window(env, demo.process)
+            e2e.wait_for_picture(env, window, 1)
+            if how == "close request":
+                e2e.x_tool(env, args.closer, window)
+            else:
+                e2e.press(env, window, "alt+F4")
+            e2e.wait_exit(demo.process, 0, how)
+        finally:
+            demo.close()
+
+
+def case_missing_logo(wine, args, env):
+    message = "lightsource: lgo320.bmp: cannot be opened\n"
+    demo = e2e.Demo(args, env, with_logo=False, command=wine.command(args.program))
+    try:
+        code = demo.process.wait(timeout=e2e.APPEAR_LIMIT_S)
+        err = demo.process.stderr.read()
+        if code != 1 or err != message:
+            raise Failure("expected code 1 and %r, got code %d and %r" % (message, code, err))
+        if e2e.x_tool(env, "xdotool", "search", "--name", e2e.TITLE, check=False).split():
+            raise Failure("a window appeared")
+        print("missing logo, standard error redirected: code 1, %r, no window" % message)
+    finally:
+        demo.close()
+
+
+def case_missing_logo_from_the_desktop(wine, args, env):
+    """Without standard handles the line goes into a message box."""
+    folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
+    program = os.path.join(folder, "lightsource.exe")
+    shutil.copy(args.program, program)
+    process = subprocess.Popen(wine.start_detached(program), cwd=folder, env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    try:
+        box = e2e.find_window(env, process)
+        _, _, width, height = e2e.window_geometry(env, box)
+        if (width, height) == OUTER:
+            raise Failure("the demo's window appeared instead of a message box")
+        print("missing logo, no standard error: a %dx%d box captioned %r" % (width, height, e2e.TITLE))
+        e2e.press(env, box, "Return")
+        e2e.wait_exit(process, 1, "the message box")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+CASES = (case_window, case_close, case_missing_logo, case_missing_logo_from_the_desktop)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("program", "frames", "wine-run", "prefix", "logo", "icon", "closer"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    for name in ("program", "frames", "wine_run", "prefix", "logo", "icon", "closer"):
+        setattr(args, name, os.path.abspath(getattr(args, name)))
+    wine = Wine(args)
+    try:
+        e2e.need_tools()
+        server, display = e2e.start_xvfb()
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("WAYLAND_DISPLAY", None)
+    try:
+        # The prefix and its session first, so that no case waits for them.
+        subprocess.run(wine.command("cmd.exe", "/c", "exit"), env=env, check=True,
+                       stdin=subprocess.DEVNULL, capture_output=True)
+        for case in CASES:
+            print("== %s" % case.__name__[len("case_"):])
+            case(wine, args, env)
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    finally:
+        # The prefix's Wine server and desktop belong to this X server.
+        subprocess.run(["wineserver", "-k"], env=dict(env, WINEPREFIX=args.prefix),
+                       capture_output=True)
+        server.terminate()
+        server.wait()
+    print("passed: the Windows demo under Wine")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
