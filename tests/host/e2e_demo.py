@@ -292,6 +292,10 @@ class Demo:
         return self
 
     def __exit__(self, *exception):
+        self.close()
+
+    def close(self):
+        """Ends the program if it still runs and removes its folder."""
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()

@@ -239,16 +239,18 @@ def case_close(wine, args, env):
 
 
 def case_missing_logo(wine, args, env):
-    message = "lightsource: lgo320.bmp: cannot be opened\n"
+    # One line, ending in the system's own reason (its wording is the system's).
+    start = "lightsource: lgo320.bmp: cannot be opened: "
     demo = e2e.Demo(args, env, with_logo=False, command=wine.command(args.program))
     try:
         code = demo.process.wait(timeout=e2e.APPEAR_LIMIT_S)
         err = demo.process.stderr.read()
-        if code != 1 or err != message:
-            raise Failure("expected code 1 and %r, got code %d and %r" % (message, code, err))
+        one_line = err.endswith("\n") and err.count("\n") == 1
+        if code != 1 or not one_line or not err.startswith(start) or len(err) <= len(start) + 1:
+            raise Failure("expected code 1 and one line %r<reason>, got code %d and %r" % (start, code, err))
         if e2e.x_tool(env, "xdotool", "search", "--name", e2e.TITLE, check=False).split():
             raise Failure("a window appeared")
-        print("missing logo, standard error redirected: code 1, %r, no window" % message)
+        print("missing logo, standard error redirected: code 1, %r, no window" % err)
     finally:
         demo.close()
 
