@@ -322,13 +322,14 @@ def case_close(args, env):
 
 
 def case_start_failures(args, env):
-    # The logo missing, once on the X server and once with no display at
-    # all: the same message both times shows the program never tried to open
-    # a window. Then the logo present but no display to show a window on.
+    # The logo missing on the X server: the program never tries to open a
+    # window. With no display at all the display drivers cannot be listed,
+    # which start-up settles before it reads the logo.
+    no_drivers = "lightsource: the display drivers: cannot be listed\n"
     cases = (
         (False, env["DISPLAY"], "lightsource: lgo320.bmp: cannot be opened\n"),
-        (False, None, "lightsource: lgo320.bmp: cannot be opened\n"),
-        (True, None, "lightsource: the main window: cannot be created\n"),
+        (False, None, no_drivers),
+        (True, None, no_drivers),
     )
     for with_logo, display, message in cases:
         run_env = dict(env)

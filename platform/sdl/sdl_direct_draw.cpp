@@ -1,0 +1,71 @@
+// DirectDraw's displays over SDL: one driver per display SDL sees, named
+// as SDL names it. Full-screen use is a desktop full-screen window on the
+// chosen display (no change of the display's mode, so no flicker), showing
+// each flipped surface enlarged by whole numbers and centred on black.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/direct_draw_objects.h"
+#include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_window_data.h"
+
+namespace {
+
+constexpr int kMaxNames = 16;
+char g_displayNames[kMaxNames][128];
+
+}  // namespace
+
+int BackendDisplayCount() {
+  if (!EnsureVideo()) return -1;
+  int count = SDL_GetNumVideoDisplays();
+  return count < 0 ? -1 : count;
+}
+
+const char* BackendDisplayName(int display) {
+  if (display < 0 || display >= kMaxNames) return "";
+  const char* name = SDL_GetDisplayName(display);
+  char* slot = g_displayNames[display];
+  if (name != nullptr && name[0] != 0) {
+    std::snprintf(slot, sizeof(g_displayNames[0]), "%s", name);
+  } else {
+    std::snprintf(slot, sizeof(g_displayNames[0]), "Display %d", display + 1);
+  }
+  return slot;
+}
+
+int BackendTakeDisplay(WindowRecord* window, int display, int, int) {
+  SdlWindow* data = SdlWindowOf(window);
+  SDL_Rect bounds;
+  if (data == nullptr || SDL_GetDisplayBounds(display, &bounds) != 0) return 0;
+  // Onto the display first: desktop full screen covers the display the window is on.
+  SDL_SetWindowPosition(data->window, bounds.x, bounds.y);
+  if (SDL_SetWindowFullscreen(data->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return 0;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(data->window, &width, &height);
+  ResizeClient(window, width, height);
+  return 1;
+}
+
+void BackendReleaseDisplay(WindowRecord* window) {
+  SdlWindow* data = SdlWindowOf(window);
+  if (data != nullptr) SDL_SetWindowFullscreen(data->window, 0);
+}
+
+void BackendSurfaceLayout(int width, SurfaceLayout* layout) {
+  *layout = {2 * width, 0xF800, 0x07E0, 0x001F};
+}
+
+void BackendShowSurface(WindowRecord* window, const uint8_t* memory, int width, int height,
+                        const SurfaceLayout& layout) {
+  DibDraw draw;
+  if (SurfaceDrawForClient(memory, width, height, layout, window->clientWidth.load(),
+                           window->clientHeight.load(), &draw)) {
+    BackendDraw(window, draw);
+  }
+}
+
+int BackendRefuseCall(const char*) { return 0; }
