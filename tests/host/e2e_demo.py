@@ -5,8 +5,8 @@ Each case starts its own Xvfb on a free display, runs the program as a
 user would (in a folder holding the logo, or not) and looks at the result
 with the X tools: xdotool, xwininfo, xprop and ImageMagick's import.
 
-  e2e_demo.py --case window|close|start-failures|stretch|covering
-              --program PATH --logo PATH --closer PATH [--save-screenshot PNG]
+  e2e_demo.py --case window|close|start-failures|stretch|covering|fullscreen|fullscreen-focus
+              --program PATH --logo PATH --closer PATH [--other PATH] [--save-screenshot PNG]
 """
 import argparse
 import os
@@ -39,11 +39,11 @@ def need_tools():
                       % " ".join(missing))
 
 
-def start_xvfb():
+def start_xvfb(screen=SCREEN):
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-         "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
+         "%dx%dx24" % screen, "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
@@ -384,12 +384,94 @@ def case_covering(args, env):
         press_escape_until_exit(env, window, demo.process)
 
 
+# Full screen on a 1000 x 700 display: the frame twice enlarged (the
+# largest whole number that fits 700 / 240), centred at (180, 110) on black.
+FULL_SCREEN = (1000, 700)
+FULL_SCALE = 2
+FULL_ORIGIN = (180, 110)
+
+
+def crop(shot, x0, y0, width, height):
+    full_width, _, raw = shot
+    rows = [raw[((y0 + y) * full_width + x0) * 3:((y0 + y) * full_width + x0 + width) * 3]
+            for y in range(height)]
+    return width, height, b"".join(rows)
+
+
+def check_black_outside(shot, x0, y0, width, height):
+    full_width, full_height, raw = shot
+    for y in range(full_height):
+        for x in range(full_width):
+            if x0 <= x < x0 + width and y0 <= y < y0 + height:
+                continue
+            i = (y * full_width + x) * 3
+            if raw[i:i + 3] != b"\0\0\0":
+                raise Failure("pixel (%d, %d) outside the picture is not black" % (x, y))
+
+
+def wait_for_full_screen(env, program):
+    """The full-screen window and a screenshot of its first frames."""
+    window = find_window(env, program)
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while True:
+        geometry = window_geometry(env, window)
+        if geometry == (0, 0) + FULL_SCREEN:
+            break
+        if time.monotonic() > deadline:
+            raise Failure("window at %s, expected to cover the display" % (geometry,))
+        time.sleep(0.05)
+    size = (FRAME[0] * FULL_SCALE, FRAME[1] * FULL_SCALE)
+    while True:
+        shot = screenshot(env, window)
+        picture = crop(shot, FULL_ORIGIN[0], FULL_ORIGIN[1], size[0], size[1])
+        if any(frame_pixel(picture, FULL_SCALE, x, 100) != (0, 0, 0) for x in range(0, 300, 7)):
+            return window, shot, picture
+        if time.monotonic() > deadline:
+            raise Failure("the picture stayed black")
+        time.sleep(0.05)
+
+
+def case_fullscreen(args, env):
+    with Demo(args, env) as demo:
+        window, shot, picture = wait_for_full_screen(env, demo.process)
+        check_black_outside(shot, FULL_ORIGIN[0], FULL_ORIGIN[1], picture[0], picture[1])
+        check_blocks(picture, FULL_SCALE)
+        check_stamp(picture, read_logo(args.logo), FULL_SCALE)
+        press_escape_until_exit(env, window, demo.process)
+
+
+def case_fullscreen_focus(args, env):
+    # Another program's window takes the focus: the full-screen surfaces are
+    # lost and cannot be restored while the window is not active, which ends
+    # the run as Escape does.
+    with Demo(args, env) as demo:
+        window, _, _ = wait_for_full_screen(env, demo.process)
+        x_tool(env, "xdotool", "windowfocus", "--sync", window)
+        other_args = argparse.Namespace(**dict(vars(args), program=args.other))
+        with Demo(other_args, env) as other:
+            deadline = time.monotonic() + APPEAR_LIMIT_S
+            other_window = None
+            while other_window is None:
+                found = [w for w in x_tool(env, "xdotool", "search", "--onlyvisible", "--pid",
+                                           str(other.process.pid), check=False).split()]
+                if found:
+                    other_window = found[0]
+                elif time.monotonic() > deadline:
+                    raise Failure("the other program's window did not appear")
+                else:
+                    time.sleep(0.05)
+            x_tool(env, "xdotool", "windowfocus", "--sync", other_window)
+            wait_exit(demo.process, 0, "the focus going to another window")
+
+
 CASES = {
     "window": case_window,
     "close": case_close,
     "start-failures": case_start_failures,
     "stretch": case_stretch,
     "covering": case_covering,
+    "fullscreen": case_fullscreen,
+    "fullscreen-focus": case_fullscreen_focus,
 }
 
 
@@ -399,14 +481,16 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--logo", required=True)
     parser.add_argument("--closer", required=True)
+    parser.add_argument("--other", help="a second program, for the focus to go to")
     parser.add_argument("--save-screenshot")
     args = parser.parse_args()
-    for name in ("program", "logo", "closer", "save_screenshot"):
+    for name in ("program", "logo", "closer", "other", "save_screenshot"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     try:
         need_tools()
-        server, display = start_xvfb()
+        screen = FULL_SCREEN if args.case.startswith("fullscreen") else SCREEN
+        server, display = start_xvfb(screen)
     except Failure as failure:
         print("FAILED: %s" % failure)
         return 1
