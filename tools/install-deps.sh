@@ -3,10 +3,11 @@
 # missing. Usage: tools/install-deps.sh [build|test]
 set -euo pipefail
 
-build_packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev)
+build_packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool x11-utils imagemagick python3
-               googletest g++-aarch64-linux-gnu qemu-user)
+               googletest g++-aarch64-linux-gnu qemu-user
+               xserver-xorg-core xserver-xorg-video-dummy)
 
 packages=("${build_packages[@]}")
 if [[ "${1:-build}" == "test" ]]; then

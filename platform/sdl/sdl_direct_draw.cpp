@@ -41,12 +41,14 @@ int BackendTakeDisplay(WindowRecord* window, int display, int, int) {
   SdlWindow* data = SdlWindowOf(window);
   SDL_Rect bounds;
   if (data == nullptr || SDL_GetDisplayBounds(display, &bounds) != 0) return 0;
-  // Onto the display first: desktop full screen covers the display the window is on.
+  // Over the display first: desktop full screen covers the display the
+  // window is on, and without a window manager to do it the window must
+  // already have the display's place and size.
   SDL_SetWindowPosition(data->window, bounds.x, bounds.y);
+  SDL_SetWindowSize(data->window, bounds.w, bounds.h);
   if (SDL_SetWindowFullscreen(data->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return 0;
-  int width = 0, height = 0;
-  SDL_GetWindowSize(data->window, &width, &height);
-  ResizeClient(window, width, height);
+  // The client area is the display's; a later size change says otherwise.
+  ResizeClient(window, bounds.w, bounds.h);
   return 1;
 }
 

@@ -57,6 +57,78 @@ def start_xvfb(screen=SCREEN):
     return server, ":" + number.decode().strip()
 
 
+# Two displays side by side, as Xorg's dummy driver makes them: DUMMY0 of
+# 640 x 480 at the origin and DUMMY1 of 800 x 600 to its right.
+TWO_DISPLAYS_CONF = """
+Section "Device"
+  Identifier "card"
+  Driver "dummy"
+  VideoRam 65536
+  Option "Monitor-DUMMY0" "left"
+  Option "Monitor-DUMMY1" "right"
+EndSection
+Section "Monitor"
+  Identifier "left"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "640x480" 25.175 640 656 752 800 480 490 492 525
+  Option "PreferredMode" "640x480"
+EndSection
+Section "Monitor"
+  Identifier "right"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "800x600" 40.0 800 840 968 1056 600 601 605 628
+  Option "PreferredMode" "800x600"
+  Option "RightOf" "left"
+  Option "Enable" "true"
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "card"
+  Monitor "left"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 1440 600
+  EndSubSection
+EndSection
+"""
+SECOND_DISPLAY = (640, 0, 800, 600)
+SKIPPED = 77  # the exit code ctest counts as a skipped test
+
+
+class Skipped(Exception):
+    pass
+
+
+def start_two_displays(folder):
+    """Xorg with the dummy driver and two displays, or Skipped when this
+    machine cannot run it (no Xorg, no dummy driver, not allowed)."""
+    if shutil.which("Xorg") is None or not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so"):
+        raise Skipped("Xorg's dummy driver is not installed (Debian: xserver-xorg-video-dummy)")
+    conf = os.path.join(folder, "xorg.conf")
+    with open(conf, "w") as out:
+        out.write(TWO_DISPLAYS_CONF)
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xorg", "-displayfd", str(write_end), "-config", conf, "-logfile",
+         os.path.join(folder, "xorg.log"), "-noreset", "-nolisten", "tcp", "-novtswitch",
+         "-sharevts"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                server.kill()
+                server.wait()
+                raise Skipped("Xorg with the dummy driver did not start here")
+            number += chunk
+    return server, ":" + number.decode().strip()
+
+
 def x_tool(env, *args, check=True):
     result = subprocess.run(args, env=env, capture_output=True, text=True)
     if check and result.returncode != 0:
@@ -464,6 +536,90 @@ def case_fullscreen_focus(args, env):
             wait_exit(demo.process, 0, "the focus going to another window")
 
 
+def find_dialog(env, program):
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while time.monotonic() < deadline:
+        if program.poll() is not None:
+            raise Failure("the program ended (code %d) before its dialog appeared: %s"
+                          % (program.returncode, program.stderr.read().strip()))
+        found = x_tool(env, "xdotool", "search", "--onlyvisible", "--name",
+                       "^Direct Draw Display Auswahl$", check=False).split()
+        if found:
+            return found[0]
+        time.sleep(0.05)
+    raise Failure("no driver dialog appeared")
+
+
+def expect_full_screen_on(env, program, display):
+    window = find_window(env, program)
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while True:
+        geometry = window_geometry(env, window)
+        if geometry == display:
+            return window
+        if time.monotonic() > deadline:
+            raise Failure("window at %s, expected on the display at %s" % (geometry, display))
+        time.sleep(0.05)
+
+
+def case_dialog_keys(args, env):
+    # Rows "DUMMY0", "DUMMY1"; Down and Enter take the second display.
+    with Demo(args, env) as demo:
+        dialog = find_dialog(env, demo.process)
+        x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
+        x_tool(env, "xdotool", "key", "Down", "Return")
+        window = expect_full_screen_on(env, demo.process, SECOND_DISPLAY)
+        press_escape_until_exit(env, window, demo.process)
+
+
+def case_dialog_double_click(args, env):
+    # A double click on the second row only selects it; Alt+O then takes it.
+    with Demo(args, env) as demo:
+        dialog = find_dialog(env, demo.process)
+        x, y, width, height = window_geometry(env, dialog)
+        # Dialog units from the client size (190 x 110 units): the list's
+        # inside starts at (14, 22) units plus its 2-pixel edge; the second
+        # row's middle lies one and a half rows (about 8 units each) lower.
+        unit_x, unit_y = width / 190.0, height / 110.0
+        click_x = x + int(30 * unit_x)
+        click_y = y + int(22 * unit_y) + 2 + int(12 * unit_y)
+        x_tool(env, "xdotool", "mousemove", "--sync", str(click_x), str(click_y))
+        x_tool(env, "xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.5)
+        if demo.process.poll() is not None:
+            raise Failure("the double click ended the dialog")
+        if x_tool(env, "xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE,
+                  check=False).split():
+            raise Failure("the double click closed the dialog")
+        x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
+        x_tool(env, "xdotool", "key", "alt+o")
+        window = expect_full_screen_on(env, demo.process, SECOND_DISPLAY)
+        press_escape_until_exit(env, window, demo.process)
+
+
+def case_dialog_cancel(args, env):
+    # Escape, Abbruch (Tab twice to it, then Space) and the close box: each
+    # ends the program with 0, silently, before any main window.
+    def escape(dialog):
+        x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
+        x_tool(env, "xdotool", "key", "Escape")
+
+    def abbruch(dialog):
+        x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
+        x_tool(env, "xdotool", "key", "Tab", "Tab", "space")
+
+    def close_box(dialog):
+        subprocess.run([args.closer, dialog], env=env, check=True)
+
+    for name, action in (("Escape", escape), ("Abbruch", abbruch), ("the close box", close_box)):
+        with Demo(args, env) as demo:
+            dialog = find_dialog(env, demo.process)
+            action(dialog)
+            wait_exit(demo.process, 0, name)
+            if x_tool(env, "xdotool", "search", "--name", "^%s$" % TITLE, check=False).split():
+                raise Failure("a main window appeared after %s" % name)
+
+
 CASES = {
     "window": case_window,
     "close": case_close,
@@ -472,6 +628,9 @@ CASES = {
     "covering": case_covering,
     "fullscreen": case_fullscreen,
     "fullscreen-focus": case_fullscreen_focus,
+    "dialog-keys": case_dialog_keys,
+    "dialog-double-click": case_dialog_double_click,
+    "dialog-cancel": case_dialog_cancel,
 }
 
 
@@ -487,12 +646,21 @@ def main():
     for name in ("program", "logo", "closer", "other", "save_screenshot"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
+    server_folder = tempfile.mkdtemp(prefix="lightsource-x-")
     try:
         need_tools()
-        screen = FULL_SCREEN if args.case.startswith("fullscreen") else SCREEN
-        server, display = start_xvfb(screen)
+        if args.case.startswith("dialog"):
+            server, display = start_two_displays(server_folder)
+        else:
+            screen = FULL_SCREEN if args.case.startswith("fullscreen") else SCREEN
+            server, display = start_xvfb(screen)
+    except Skipped as skipped:
+        print("skipped: %s" % skipped)
+        shutil.rmtree(server_folder, ignore_errors=True)
+        return SKIPPED
     except Failure as failure:
         print("FAILED: %s" % failure)
+        shutil.rmtree(server_folder, ignore_errors=True)
         return 1
     env = dict(os.environ, DISPLAY=display)
     env.pop("WAYLAND_DISPLAY", None)
@@ -508,6 +676,7 @@ def main():
     finally:
         server.terminate()
         server.wait()
+        shutil.rmtree(server_folder, ignore_errors=True)
     print("passed: %s" % args.case)
     return 0
 
