@@ -299,9 +299,10 @@ void SelectRow(DialogView& view, int row) {
 
 void MoveFocus(DialogView& view, int step) {
   int count = view.dialog->layout->controlCount;
-  int index = view.focus;
+  if (count == 0) return;
+  int index = view.focus < 0 ? 0 : view.focus;
   for (int tries = 0; tries < count; ++tries) {
-    index = ((index < 0 ? 0 : index) + step + count) % count;
+    index = (index + step + count) % count;
     if (IsTabStop(view, index)) {
       view.focus = index;
       return;
@@ -475,8 +476,10 @@ int BackendRunDialog(DialogRecord* dialog) {
   StartDialog(dialog);
   // The procedure returned 1 from WM_INITDIALOG: the focus goes to the
   // first control that takes it, the list box.
-  MoveFocus(view, 0);
-  if (!IsTabStop(view, view.focus)) MoveFocus(view, 1);
+  view.focus = -1;
+  for (int i = 0; i < dialog->layout->controlCount && view.focus < 0; ++i) {
+    if (IsTabStop(view, i)) view.focus = i;
+  }
   if (dialog->list.selected >= 0) KeepRowVisible(view, dialog->list.selected);
   SDL_ShowWindow(view.window);
   SDL_RaiseWindow(view.window);

@@ -17,6 +17,29 @@ namespace {
 constexpr int kMaxNames = 16;
 char g_displayNames[kMaxNames][128];
 
+// SDL names displays in UTF-8; the enumeration reports 8-bit texts of the
+// platform's Western code page, whose first 256 characters are Latin-1.
+// Characters beyond it become '?'.
+void Latin1FromUtf8(const char* utf8, char* out, size_t size) {
+  size_t used = 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p != 0 && used + 1 < size) {
+    uint32_t code = *p;
+    int extra = code < 0x80 ? 0 : (code & 0xE0) == 0xC0 ? 1 : (code & 0xF0) == 0xE0 ? 2 : 3;
+    if (extra > 0) code &= 0x3F >> extra;
+    ++p;
+    for (int i = 0; i < extra; ++i) {
+      if ((*p & 0xC0) != 0x80) {
+        code = '?';
+        break;
+      }
+      code = (code << 6) | (*p++ & 0x3F);
+    }
+    out[used++] = char(code < 0x100 ? code : '?');
+  }
+  out[used] = 0;
+}
+
 }  // namespace
 
 int BackendDisplayCount() {
@@ -30,7 +53,7 @@ const char* BackendDisplayName(int display) {
   const char* name = SDL_GetDisplayName(display);
   char* slot = g_displayNames[display];
   if (name != nullptr && name[0] != 0) {
-    std::snprintf(slot, sizeof(g_displayNames[0]), "%s", name);
+    Latin1FromUtf8(name, slot, sizeof(g_displayNames[0]));
   } else {
     std::snprintf(slot, sizeof(g_displayNames[0]), "Display %d", display + 1);
   }
