@@ -563,13 +563,24 @@ def expect_full_screen_on(env, program, display):
 
 
 def case_dialog_keys(args, env):
-    # Rows "DUMMY0", "DUMMY1"; Down and Enter take the second display.
-    with Demo(args, env) as demo:
-        dialog = find_dialog(env, demo.process)
-        x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
-        x_tool(env, "xdotool", "key", "Down", "Return")
-        window = expect_full_screen_on(env, demo.process, SECOND_DISPLAY)
-        press_escape_until_exit(env, window, demo.process)
+    # Rows "DUMMY0", "DUMMY1", the first selected and the list focused.
+    # Enter presses the default button from the list, the focused button
+    # from a button.
+    first_display = (0, 0) + SCREEN
+    runs = (
+        (("Down", "Return"), SECOND_DISPLAY),
+        (("End", "Home", "Return"), first_display),
+        (("End", "Tab", "Return"), SECOND_DISPLAY),
+        (("Down", "Up", "Tab", "space"), first_display),
+    )
+    for keys, display in runs:
+        with Demo(args, env) as demo:
+            dialog = find_dialog(env, demo.process)
+            x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
+            x_tool(env, "xdotool", "key", *keys)
+            window = expect_full_screen_on(env, demo.process, display)
+            print("%s: full screen at %s" % (" ".join(keys), display))
+            press_escape_until_exit(env, window, demo.process)
 
 
 def case_dialog_double_click(args, env):
