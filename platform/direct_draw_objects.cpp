@@ -376,8 +376,6 @@ const IDirectDrawSurfaceVtbl kSurfaceTable = {
     SfQueryInterface, SfAddRef, SfRelease, {}, SfFlip, SfGetAttachedSurface, {},
     SfIsLost,         SfLock,   {},        SfRestore, {}, SfUnlock, {}};
 
-BOOL Refused(const char* name) { return BackendRefuseCall(name); }
-
 }  // namespace
 
 // ---- entry points ---------------------------------------------------------------
@@ -394,7 +392,7 @@ HRESULT WINAPI DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID context) 
   int count = BackendDisplayCount();
   NoteCall("DirectDrawEnumerateA", {count});
   if (callback == nullptr) return kDdErrInvalidParams;
-  if (count < 0 || Refused("DirectDrawEnumerateA")) return kDdErrGeneric;
+  if (count < 0 || BackendRefuseCall("DirectDrawEnumerateA")) return kDdErrGeneric;
   if (count > kMaxDisplays) count = kMaxDisplays;
   static char driverName[] = "display";
   for (int display = 0; display < count; ++display) {
@@ -412,7 +410,7 @@ HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* 
   NoteCall("DirectDrawCreate", {Value(guid)});
   if (directDraw == nullptr) return kDdErrInvalidParams;
   *directDraw = nullptr;
-  if (outer != nullptr || Refused("DirectDrawCreate")) return kDdErrGeneric;
+  if (outer != nullptr || BackendRefuseCall("DirectDrawCreate")) return kDdErrGeneric;
   int count = BackendDisplayCount();
   int display = -1;
   if (guid == nullptr) {

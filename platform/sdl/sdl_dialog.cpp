@@ -33,6 +33,7 @@ const SDL_Color kDark = {64, 64, 64, 255};
 const SDL_Color kBlack = {0, 0, 0, 255};
 const SDL_Color kWindow = {255, 255, 255, 255};
 const SDL_Color kHighlight = {10, 36, 106, 255};
+const SDL_Color kScrollTrack = {236, 233, 216, 255};
 
 struct DialogView {
   DialogRecord* dialog = nullptr;
@@ -253,7 +254,7 @@ void DrawList(DialogView& view, int index, PixelRect r) {
   }
   if (!scroll) return;
   const int barX = innerX + innerWidth;
-  Fill(view.renderer, {230, 230, 230, 255}, barX, innerY, kScrollBarWidth, innerHeight);
+  Fill(view.renderer, kScrollTrack, barX, innerY, kScrollBarWidth, innerHeight);
   PixelRect upBox = {barX, innerY, kScrollBarWidth, kScrollBarWidth};
   PixelRect downBox = {barX, innerY + innerHeight - kScrollBarWidth, kScrollBarWidth, kScrollBarWidth};
   for (PixelRect box : {upBox, downBox}) {

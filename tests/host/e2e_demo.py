@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """End-to-end checks of the real demo on a private X server (Xvfb).
 
-Each case starts its own Xvfb on a free display, runs the program as a
-user would (in a folder holding the logo, or not) and looks at the result
-with the X tools: xdotool, xwininfo, xprop and ImageMagick's import.
+Each case starts its own Xvfb on a free display (the dialog cases Xorg with
+its dummy driver, for several displays), runs the program as a user would
+(in a folder holding the logo, or not) and looks at the result with the X
+tools: xdotool, xwininfo, xprop and ImageMagick's import.
 
-  e2e_demo.py --case window|close|start-failures|stretch|covering|fullscreen|fullscreen-focus
+  e2e_demo.py --case CASE (one of CASES at the end)
               --program PATH --logo PATH --closer PATH [--other PATH] [--save-screenshot PNG]
 """
 import argparse
@@ -57,43 +58,41 @@ def start_xvfb(screen=SCREEN):
     return server, ":" + number.decode().strip()
 
 
-# Two displays side by side, as Xorg's dummy driver makes them: DUMMY0 of
-# 640 x 480 at the origin and DUMMY1 of 800 x 600 to its right.
-TWO_DISPLAYS_CONF = """
-Section "Device"
-  Identifier "card"
-  Driver "dummy"
-  VideoRam 65536
-  Option "Monitor-DUMMY0" "left"
-  Option "Monitor-DUMMY1" "right"
-EndSection
-Section "Monitor"
-  Identifier "left"
-  HorizSync 5.0-1000.0
-  VertRefresh 5.0-200.0
-  Modeline "640x480" 25.175 640 656 752 800 480 490 492 525
-  Option "PreferredMode" "640x480"
-EndSection
-Section "Monitor"
-  Identifier "right"
-  HorizSync 5.0-1000.0
-  VertRefresh 5.0-200.0
-  Modeline "800x600" 40.0 800 840 968 1056 600 601 605 628
-  Option "PreferredMode" "800x600"
-  Option "RightOf" "left"
-  Option "Enable" "true"
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "card"
-  Monitor "left"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual 1440 600
-  EndSubSection
-EndSection
-"""
+# Displays of Xorg's dummy driver, one output each: (width, height, x, y).
+# Two side by side: DUMMY0 of 640 x 480 at the origin, DUMMY1 of 800 x 600
+# to its right. Twelve of 320 x 240 in a grid of four columns, more than the
+# dialog's list shows at once.
+TWO_DISPLAYS = ((640, 480, 0, 0), (800, 600, 640, 0))
+TWELVE_DISPLAYS = tuple((320, 240, 320 * (i % 4), 240 * (i // 4)) for i in range(12))
+
+
+def displays_conf(displays):
+    """An Xorg configuration of the dummy driver with these displays."""
+    device = ['Section "Device"', '  Identifier "card"', '  Driver "dummy"', '  VideoRam 65536']
+    monitors = []
+    for i, (width, height, x, y) in enumerate(displays):
+        device.append('  Option "Monitor-DUMMY%d" "monitor%d"' % (i, i))
+        # A mode of about 60 Hz with the usual blanking.
+        total_w, total_h = width + 160, height + 45
+        clock = total_w * total_h * 60 / 1e6
+        monitors += ['Section "Monitor"', '  Identifier "monitor%d"' % i,
+                     '  HorizSync 5.0-1000.0', '  VertRefresh 5.0-200.0',
+                     '  Modeline "%dx%d" %.3f %d %d %d %d %d %d %d %d'
+                     % (width, height, clock, width, width + 16, width + 112, total_w,
+                        height, height + 10, height + 12, total_h),
+                     '  Option "PreferredMode" "%dx%d"' % (width, height),
+                     '  Option "Position" "%d %d"' % (x, y),
+                     '  Option "Enable" "true"', 'EndSection']
+    device.append('EndSection')
+    virtual_w = max(x + w for w, _, x, _ in displays)
+    virtual_h = max(y + h for _, h, _, y in displays)
+    screen = ['Section "Screen"', '  Identifier "screen"', '  Device "card"',
+              '  Monitor "monitor0"', '  DefaultDepth 24', '  SubSection "Display"',
+              '    Depth 24', '    Virtual %d %d' % (virtual_w, virtual_h), '  EndSubSection',
+              'EndSection']
+    return "\n".join(device + monitors + screen) + "\n"
+
+
 SECOND_DISPLAY = (640, 0, 800, 600)
 SKIPPED = 77  # the exit code ctest counts as a skipped test
 
@@ -102,14 +101,14 @@ class Skipped(Exception):
     pass
 
 
-def start_two_displays(folder):
-    """Xorg with the dummy driver and two displays, or Skipped when this
+def start_displays(folder, displays):
+    """Xorg with the dummy driver and these displays, or Skipped when this
     machine cannot run it (no Xorg, no dummy driver, not allowed)."""
     if shutil.which("Xorg") is None or not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so"):
         raise Skipped("Xorg's dummy driver is not installed (Debian: xserver-xorg-video-dummy)")
     conf = os.path.join(folder, "xorg.conf")
     with open(conf, "w") as out:
-        out.write(TWO_DISPLAYS_CONF)
+        out.write(displays_conf(displays))
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xorg", "-displayfd", str(write_end), "-config", conf, "-logfile",
@@ -576,6 +575,8 @@ def case_dialog_keys(args, env):
     for keys, display in runs:
         with Demo(args, env) as demo:
             dialog = find_dialog(env, demo.process)
+            if scroll_track_pixels(env, dialog) != 0:
+                raise Failure("a scroll bar for two rows")
             x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
             x_tool(env, "xdotool", "key", *keys)
             window = expect_full_screen_on(env, demo.process, display)
@@ -605,6 +606,30 @@ def case_dialog_double_click(args, env):
         x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
         x_tool(env, "xdotool", "key", "alt+o")
         window = expect_full_screen_on(env, demo.process, SECOND_DISPLAY)
+        press_escape_until_exit(env, window, demo.process)
+
+
+# The list's scroll bar track: a colour no text or frame of the dialog makes.
+SCROLL_TRACK = (236, 233, 216)
+
+
+def scroll_track_pixels(env, dialog):
+    _, _, raw = screenshot(env, dialog)
+    track = bytes(SCROLL_TRACK)
+    return sum(1 for i in range(0, len(raw), 3) if raw[i:i + 3] == track)
+
+
+def case_dialog_scroll(args, env):
+    # Twelve rows, sorted as the platform's list box sorts: DUMMY0, DUMMY1,
+    # DUMMY10, DUMMY11, DUMMY2 ... DUMMY9. They do not all fit, so the list
+    # has a scroll bar; End selects the last row, DUMMY9, and Enter takes it.
+    with Demo(args, env) as demo:
+        dialog = find_dialog(env, demo.process)
+        if scroll_track_pixels(env, dialog) == 0:
+            raise Failure("twelve rows and no scroll bar")
+        x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
+        x_tool(env, "xdotool", "key", "End", "Return")
+        window = expect_full_screen_on(env, demo.process, (320, 480, 320, 240))
         press_escape_until_exit(env, window, demo.process)
 
 
@@ -642,6 +667,7 @@ CASES = {
     "dialog-keys": case_dialog_keys,
     "dialog-double-click": case_dialog_double_click,
     "dialog-cancel": case_dialog_cancel,
+    "dialog-scroll": case_dialog_scroll,
 }
 
 
@@ -660,8 +686,10 @@ def main():
     server_folder = tempfile.mkdtemp(prefix="lightsource-x-")
     try:
         need_tools()
-        if args.case.startswith("dialog"):
-            server, display = start_two_displays(server_folder)
+        if args.case == "dialog-scroll":
+            server, display = start_displays(server_folder, TWELVE_DISPLAYS)
+        elif args.case.startswith("dialog"):
+            server, display = start_displays(server_folder, TWO_DISPLAYS)
         else:
             screen = FULL_SCREEN if args.case.startswith("fullscreen") else SCREEN
             server, display = start_xvfb(screen)
