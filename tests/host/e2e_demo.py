@@ -634,8 +634,9 @@ def case_dialog_scroll(args, env):
 
 
 def case_dialog_cancel(args, env):
-    # Escape, Abbruch (Tab twice to it, then Space) and the close box: each
-    # ends the program with 0, silently, before any main window.
+    # Escape, Abbruch (Tab twice to it, then Space, or a click), and the
+    # close box: each ends the program with 0, silently, before any main
+    # window.
     def escape(dialog):
         x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
         x_tool(env, "xdotool", "key", "Escape")
@@ -647,7 +648,15 @@ def case_dialog_cancel(args, env):
     def close_box(dialog):
         subprocess.run([args.closer, dialog], env=env, check=True)
 
-    for name, action in (("Escape", escape), ("Abbruch", abbruch), ("the close box", close_box)):
+    def click_abbruch(dialog):
+        # The button's middle: (160, 93) of the dialog's 190 x 110 units.
+        x, y, width, height = window_geometry(env, dialog)
+        x_tool(env, "xdotool", "mousemove", "--sync", str(x + int(160 * width / 190.0)),
+               str(y + int(93 * height / 110.0)))
+        x_tool(env, "xdotool", "click", "1")
+
+    for name, action in (("Escape", escape), ("Abbruch", abbruch), ("the close box", close_box),
+                         ("a click on Abbruch", click_abbruch)):
         with Demo(args, env) as demo:
             dialog = find_dialog(env, demo.process)
             action(dialog)
