@@ -535,6 +535,9 @@ def case_fullscreen_focus(args, env):
             wait_exit(demo.process, 0, "the focus going to another window")
 
 
+DIALOG_FACE = (212, 208, 200)
+
+
 def find_dialog(env, program):
     deadline = time.monotonic() + APPEAR_LIMIT_S
     while time.monotonic() < deadline:
@@ -543,7 +546,8 @@ def find_dialog(env, program):
                           % (program.returncode, program.stderr.read().strip()))
         found = x_tool(env, "xdotool", "search", "--onlyvisible", "--name",
                        "^Direct Draw Display Auswahl$", check=False).split()
-        if found:
+        # Shown once drawn: its face colour in the corner.
+        if found and screenshot(env, found[0])[2][:3] == bytes(DIALOG_FACE):
             return found[0]
         time.sleep(0.05)
     raise Failure("no driver dialog appeared")
@@ -649,11 +653,19 @@ def case_dialog_cancel(args, env):
         subprocess.run([args.closer, dialog], env=env, check=True)
 
     def click_abbruch(dialog):
-        # The button's middle: (160, 93) of the dialog's 190 x 110 units.
+        # The button's middle: (160, 93) of the dialog's 190 x 110 units. A
+        # click that comes before the window follows the pointer is lost,
+        # as anywhere; the user clicks again.
         x, y, width, height = window_geometry(env, dialog)
         x_tool(env, "xdotool", "mousemove", "--sync", str(x + int(160 * width / 190.0)),
                str(y + int(93 * height / 110.0)))
-        x_tool(env, "xdotool", "click", "1")
+        for _ in range(5):
+            x_tool(env, "xdotool", "click", "1")
+            try:
+                demo.process.wait(timeout=0.5)
+                return
+            except subprocess.TimeoutExpired:
+                pass
 
     for name, action in (("Escape", escape), ("Abbruch", abbruch), ("the close box", close_box),
                          ("a click on Abbruch", click_abbruch)):
