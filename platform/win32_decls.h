@@ -12,6 +12,9 @@
 //     whose value means nothing outside the layer;
 //   - the sizes GetSystemMetrics reports (platform/system_metrics.cpp);
 //   - the scan-code field of key messages' lParam is 0 (platform/key_messages.cpp).
+//   - the GUIDs DirectDrawEnumerateA reports for displays other than the
+//     primary one (platform/direct_draw_objects.cpp); DirectDraw's failure
+//     codes are the platform's values but only ever compared with DD_OK.
 //
 // Deliberately absent: TerminateThread, Sleep and GetExitCodeThread (the
 // host waits for its worker instead of ending it by force, which can leave a
