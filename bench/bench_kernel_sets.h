@@ -21,3 +21,6 @@ void RepeatWithMedianAndFastest(benchmark::internal::Benchmark* b);
 void RegisterFrameBenchmarks();
 // Registers BM_Brush/<set name> and BM_Resolve/<set name> for every set.
 void RegisterRasterBenchmarks();
+// Registers BM_PresentBaseline/memcpy and the surface writes of a full-screen
+// present: BM_PresentCopyBlock, BM_PresentCopyRows, BM_PresentConvert555.
+void RegisterPresentBenchmarks();

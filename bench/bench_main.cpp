@@ -1,7 +1,8 @@
 // lightsource-bench: the benchmarks as usual, then a summary of the ratios
 // that matter, all from the same run: each set's whole frame against the
 // straightforward packed design, and each resolve against a plain copy and
-// clear of the same memory. Times are medians where a benchmark repeats;
+// clear of the same memory, and each full-screen surface write against a
+// plain copy of the frame. Times are medians where a benchmark repeats;
 // the whole frames and the resolves are shown a second time as their
 // fastest repetitions.
 #include <benchmark/benchmark.h>
@@ -115,6 +116,23 @@ void PrintSummary(const SummaryReporter& reporter) {
     PrintRatio(fastest, fastestBaseline);
     std::printf("\n");
   }
+
+  const std::string presentBaselineName = "BM_PresentBaseline/memcpy";
+  const double presentBaseline = reporter.Micros(presentBaselineName);
+  const double fastestPresentBaseline = reporter.FastestMicros(presentBaselineName);
+  std::printf("\nFull-screen surface write per frame, microseconds, median and fastest repetition (each over"
+              " memcpy(153,600) = %.1f us and %.1f us):\n",
+              presentBaseline, fastestPresentBaseline);
+  for (const char* name : {"BM_PresentCopyBlock", "BM_PresentCopyRows", "BM_PresentConvert555"}) {
+    const double t = reporter.Micros(name);
+    if (t <= 0.0) continue;
+    const double fastest = reporter.FastestMicros(name);
+    std::printf("%22s %8.1f", name, t);
+    PrintRatio(t, presentBaseline);
+    std::printf(" %8.1f", fastest);
+    PrintRatio(fastest, fastestPresentBaseline);
+    std::printf("\n");
+  }
 }
 
 }  // namespace
@@ -127,6 +145,7 @@ void RepeatWithMedianAndFastest(benchmark::internal::Benchmark* b) {
 int main(int argc, char** argv) {
   RegisterFrameBenchmarks();
   RegisterRasterBenchmarks();
+  RegisterPresentBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;

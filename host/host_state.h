@@ -10,7 +10,7 @@
 constexpr int32_t kDisplayWindowed = 0;   // fixed window, frame 1:1
 constexpr int32_t kDisplayResizable = 1;  // resizable window, frame stretched
 constexpr int32_t kDisplayCovering = 2;   // borderless topmost window over the screen
-constexpr int32_t kDisplayExclusive = 3;  // exclusive full screen (not built here)
+constexpr int32_t kDisplayExclusive = 3;  // exclusive full screen through DirectDraw
 
 // The effect loop goes on while this is 1. Set by WinMain before the worker
 // starts; cleared by the worker when its loop ends and by the destroy sequence.

@@ -36,14 +36,16 @@ int ShapeForMode(int32_t mode, WindowShape* shape) {
                 CW_USEDEFAULT, kFrameWidth + 2 * frameX, height + 2 * frameY};
       return 1;
     }
-    case kDisplayCovering: {
+    case kDisplayCovering:
+    case kDisplayExclusive: {
+      // The window DirectDraw then takes into exclusive use.
       int screenX = GetSystemMetrics(SM_CXSCREEN);
       int screenY = GetSystemMetrics(SM_CYSCREEN);
       *shape = {WS_EX_TOPMOST, DWORD(WS_POPUP), 0, 0, screenX, screenY};
       return 1;
     }
     default:
-      // Exclusive full screen is not built here; other values mean nothing.
+      // Other values mean nothing.
       return 0;
   }
 }

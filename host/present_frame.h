@@ -5,5 +5,6 @@
 
 // Through g_hdc as g_displayMode asks: 1:1 at the client origin in mode 0
 // (cut by the client area), stretched over the client area in modes 1 and
-// 2. Nothing is drawn without a device context.
+// 2. Nothing is drawn without a device context. In mode 3 the frame goes
+// to the full-screen surfaces instead, and a failed present clears g_running.
 void PresentFrame(const ScreenFrame* screen);

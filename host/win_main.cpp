@@ -1,10 +1,13 @@
 // The program's entry point and its worker thread.
 #include "effect/effect_loop.h"
+#include "host/direct_draw.h"
+#include "host/display_driver.h"
 #include "host/host_state.h"
 #include "host/main_window.h"
 #include "host/pixel_format.h"
 #include "host/startup_failure.h"
 #include "host/window_proc.h"
+#include "raster/pixel_frames.h"
 
 namespace {
 
@@ -29,17 +32,34 @@ int RunMessageLoop() {
   return int(message.wParam);
 }
 
+// Closes the window through the usual destroy sequence and ends start-up
+// with a failure.
+int CloseAndFail() {
+  PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+  RunMessageLoop();
+  return 1;
+}
+
 }  // namespace
 
 // Start-up failures end the program with exit code 1 after one line on
-// standard error (each step reports its own cause); a normal end is 0.
+// standard error (each step reports its own cause); a normal end is 0, and
+// so is the user's own cancel of the driver dialog.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
   if (!InitPixelFormat()) {
     ReportStartupFailure("the pixel format", "out of memory");
     return 1;
   }
+  // In every mode: with several drivers the user is asked even when the
+  // mode does not use the choice.
+  if (!SelectDisplayDriver(hInstance)) return g_driverChoiceCancelled ? 0 : 1;
   if (!EffectInit()) return 1;
   if (!CreateMainWindow(nCmdShow, hInstance)) return 1;
+  const int fullScreen = g_displayMode == kDisplayExclusive;
+  if (fullScreen && !InitDirectDraw(g_hwnd, kFrameWidth, kFrameHeight)) {
+    ShutdownDirectDraw();
+    return CloseAndFail();
+  }
 
   // The run flag is raised here, before the worker exists, rather than by
   // the worker: a window destroyed before the worker got going then still
@@ -49,10 +69,11 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
                                 &g_workerThreadId);
   if (g_workerThread == nullptr) {
     ReportStartupFailure("the effect thread", "cannot be started");
-    // Close the window through the usual sequence, then report the failure.
-    PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
-    RunMessageLoop();
-    return 1;
+    if (fullScreen) ShutdownDirectDraw();
+    return CloseAndFail();
   }
-  return RunMessageLoop();
+  int code = RunMessageLoop();
+  // The worker has ended with the window; the surfaces are no longer in use.
+  if (fullScreen) ShutdownDirectDraw();
+  return code;
 }

@@ -29,6 +29,33 @@ void BackendDraw(WindowRecord* window, const DibDraw& draw);
 // 1 when a thread may be created (the scripted backend can refuse).
 int BackendAllowThread();
 
+struct DialogRecord;
+struct SurfaceLayout;
+
+// The driver dialog, on the user-interface thread: make its window, call
+// StartDialog, deliver the user's actions (platform/dialog_calls.h) until
+// dialog->ended, then take the window down. 0 when it cannot be shown.
+int BackendRunDialog(DialogRecord* dialog);
+
+// DirectDraw's displays: how many there are (-1 when they cannot be
+// listed) and each one's name, the primary display first.
+int BackendDisplayCount();
+const char* BackendDisplayName(int display);
+// The window covers the display in full-screen use, for a picture of width
+// x height: 1, or 0 when it cannot. BackendReleaseDisplay ends that use
+// (window null: it is gone, and the use with it).
+int BackendTakeDisplay(WindowRecord* window, int display, int width, int height);
+void BackendReleaseDisplay(WindowRecord* window);
+// The layout of the display's 16-bit surfaces of this width.
+void BackendSurfaceLayout(int width, SurfaceLayout* layout);
+// A flip, on the worker: the surface memory now in front is to be shown.
+// Like BackendDraw it never waits for the user-interface thread.
+void BackendShowSurface(WindowRecord* window, const uint8_t* memory, int width, int height,
+                        const SurfaceLayout& layout);
+// 1 when the named DirectDraw call is to fail (the scripted backend's
+// refusals; the SDL backend never refuses).
+int BackendRefuseCall(const char* name);
+
 // The call record, kept by the scripted backend alone. Every platform call
 // reports itself through NoteCall with a few of its arguments (name is a
 // string literal; at most six arguments are kept), and a thread that

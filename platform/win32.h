@@ -11,6 +11,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
+#include <ddraw.h>
 #else
 #include "platform/win32_decls.h"
 #endif

@@ -12,11 +12,20 @@
 //     whose value means nothing outside the layer;
 //   - the sizes GetSystemMetrics reports (platform/system_metrics.cpp);
 //   - the scan-code field of key messages' lParam is 0 (platform/key_messages.cpp).
+//   - the GUIDs DirectDrawEnumerateA reports for displays other than the
+//     primary one (platform/direct_draw_objects.cpp); DirectDraw's failure
+//     codes are the platform's values but only ever compared with DD_OK.
 //
 // Deliberately absent: TerminateThread, Sleep and GetExitCodeThread (the
 // host waits for its worker instead of ending it by force, which can leave a
-// lock held). The dialog, list box and DirectDraw calls join when the host
-// calls them; the window registry already has room for a dialog window.
+// lock held).
+//
+// DirectDraw's interfaces are COM-style records: a pointer to a table of
+// functions laid out in the platform's published method order, each taking
+// the interface first, with member functions that forward to it so that
+// code written for the system's header (p->Flip(...)) compiles unchanged.
+// Slots of methods nobody here calls are kept as placeholders, so each
+// used method sits at its published position.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +51,10 @@ typedef uintptr_t UINT_PTR;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t ULONG_PTR;
 typedef uintptr_t DWORD_PTR;
+typedef intptr_t INT_PTR;
 typedef WORD ATOM;
+typedef LONG HRESULT;
+typedef uint32_t ULONG;
 
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
@@ -56,6 +68,7 @@ typedef LONG_PTR LRESULT;
 #endif
 
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
 
 // ---- handles --------------------------------------------------------------
 typedef void* HANDLE;
@@ -92,6 +105,7 @@ typedef struct tagMSG {
 } MSG, *LPMSG;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 typedef struct tagWNDCLASSA {
   UINT style;
@@ -152,10 +166,23 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 #define WM_KEYUP 0x0101
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
+#define WM_INITDIALOG 0x0110
+#define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_USER 0x0400
 
 #define SC_CLOSE 0xF060
+
+// ---- dialogs and list boxes ---------------------------------------------------
+#define IDOK 1
+#define IDCANCEL 2
+
+#define LB_ERR (-1)
+#define LB_ADDSTRING 0x0180
+#define LB_SETCURSEL 0x0186
+#define LB_GETCURSEL 0x0188
+#define LB_GETITEMDATA 0x0199
+#define LB_SETITEMDATA 0x019A
 
 // ---- window classes and styles ---------------------------------------------
 #define CS_BYTEALIGNCLIENT 0x1000
@@ -341,6 +368,212 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight,
                          int xSrc, int ySrc, int SrcWidth, int SrcHeight, const VOID* lpBits,
                          const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop);
+
+// ---- dialogs (platform/dialog_calls.cpp, list_box.cpp) ----------------------------
+// host/display_driver.cpp, once, before any other window exists: the modal
+// dialog of the program's resource (103), with its own message loop; the
+// procedure gets WM_INITDIALOG, then WM_COMMAND with the control's id in the
+// low word of wParam (IDOK for Enter and the default button, IDCANCEL for
+// Escape, Abbruch and the close box). Returns what the procedure gave
+// EndDialog, or -1 when the dialog cannot be shown.
+INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                               DLGPROC lpDialogFunc, LPARAM dwInitParam);
+// host/display_driver.cpp ends the dialog from its procedure with this result.
+BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult);
+// host/display_driver.cpp fills and reads the dialog's sorted list box:
+// LB_ADDSTRING (the row's index after sorting), LB_SETITEMDATA and
+// LB_GETITEMDATA (one pointer-sized value per row), LB_SETCURSEL and
+// LB_GETCURSEL (the selected row); LB_ERR for a row that does not exist.
+LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam,
+                                   LPARAM lParam);
+
+// ---- DirectDraw (platform/direct_draw_*.cpp) ------------------------------------
+typedef struct _GUID {
+  DWORD Data1;
+  WORD Data2;
+  WORD Data3;
+  BYTE Data4[8];
+} GUID;
+typedef GUID IID;
+#define REFIID const IID&
+
+#define DD_OK 0
+
+#define DDSCL_FULLSCREEN 0x00000001L
+#define DDSCL_ALLOWREBOOT 0x00000002L
+#define DDSCL_NORMAL 0x00000008L
+#define DDSCL_EXCLUSIVE 0x00000010L
+
+#define DDSD_CAPS 0x00000001L
+#define DDSD_BACKBUFFERCOUNT 0x00000020L
+
+#define DDSCAPS_BACKBUFFER 0x00000004L
+#define DDSCAPS_COMPLEX 0x00000008L
+#define DDSCAPS_FLIP 0x00000010L
+#define DDSCAPS_PRIMARYSURFACE 0x00000200L
+
+#define DDLOCK_WAIT 0x00000001L
+#define DDFLIP_WAIT 0x00000001L
+
+typedef struct _DDSCAPS {
+  DWORD dwCaps;
+} DDSCAPS, *LPDDSCAPS;
+
+typedef struct _DDPIXELFORMAT {
+  DWORD dwSize;
+  DWORD dwFlags;
+  DWORD dwFourCC;
+  DWORD dwRGBBitCount;
+  DWORD dwRBitMask;
+  DWORD dwGBitMask;
+  DWORD dwBBitMask;
+  DWORD dwRGBAlphaBitMask;
+} DDPIXELFORMAT;
+
+typedef struct _DDSURFACEDESC {
+  DWORD dwSize;
+  DWORD dwFlags;
+  DWORD dwHeight;
+  DWORD dwWidth;
+  LONG lPitch;
+  DWORD dwBackBufferCount;
+  DWORD dwRefreshRate;
+  DWORD dwAlphaBitDepth;
+  DWORD dwReserved;
+  LPVOID lpSurface;
+  DWORD dwColorKeys[8];  // four colour keys of two words each
+  DDPIXELFORMAT ddpfPixelFormat;
+  DDSCAPS ddsCaps;
+} DDSURFACEDESC, *LPDDSURFACEDESC;
+
+static_assert(sizeof(DDPIXELFORMAT) == 32);
+static_assert(sizeof(void*) != 4 || sizeof(DDSURFACEDESC) == 108);
+
+struct IUnknown;
+struct IDirectDraw;
+struct IDirectDraw2;
+struct IDirectDrawSurface;
+typedef IDirectDraw* LPDIRECTDRAW;
+typedef IDirectDraw2* LPDIRECTDRAW2;
+typedef IDirectDrawSurface* LPDIRECTDRAWSURFACE;
+
+// The three methods every interface starts with.
+#define LIGHTSOURCE_UNKNOWN_SLOTS(Self)                                  \
+  HRESULT(WINAPI* QueryInterface)(Self*, REFIID riid, LPVOID* object); \
+  ULONG(WINAPI* AddRef)(Self*);                                        \
+  ULONG(WINAPI* Release)(Self*)
+#define LIGHTSOURCE_UNKNOWN_METHODS(Self)                                                    \
+  HRESULT QueryInterface(REFIID riid, LPVOID* object) { return lpVtbl->QueryInterface(this, riid, object); } \
+  ULONG AddRef() { return lpVtbl->AddRef(this); }                                           \
+  ULONG Release() { return lpVtbl->Release(this); }
+
+struct IDirectDrawVtbl {
+  LIGHTSOURCE_UNKNOWN_SLOTS(IDirectDraw);
+  void* unused3to18[16];  // Compact .. Initialize
+  HRESULT(WINAPI* RestoreDisplayMode)(IDirectDraw*);
+  HRESULT(WINAPI* SetCooperativeLevel)(IDirectDraw*, HWND window, DWORD flags);
+  void* unused21to22[2];  // SetDisplayMode (three arguments), WaitForVerticalBlank
+};
+
+struct IDirectDraw2Vtbl {
+  LIGHTSOURCE_UNKNOWN_SLOTS(IDirectDraw2);
+  void* unused3to5[3];  // Compact, CreateClipper, CreatePalette
+  HRESULT(WINAPI* CreateSurface)(IDirectDraw2*, LPDDSURFACEDESC description,
+                                 LPDIRECTDRAWSURFACE* surface, IUnknown* outer);
+  void* unused7to18[12];  // DuplicateSurface .. Initialize
+  HRESULT(WINAPI* RestoreDisplayMode)(IDirectDraw2*);
+  HRESULT(WINAPI* SetCooperativeLevel)(IDirectDraw2*, HWND window, DWORD flags);
+  HRESULT(WINAPI* SetDisplayMode)(IDirectDraw2*, DWORD width, DWORD height, DWORD bitsPerPixel,
+                                  DWORD refreshRate, DWORD flags);
+  void* unused22to23[2];  // WaitForVerticalBlank, GetAvailableVidMem
+};
+
+struct IDirectDrawSurfaceVtbl {
+  LIGHTSOURCE_UNKNOWN_SLOTS(IDirectDrawSurface);
+  void* unused3to10[8];  // AddAttachedSurface .. EnumOverlayZOrders
+  HRESULT(WINAPI* Flip)(IDirectDrawSurface*, LPDIRECTDRAWSURFACE target, DWORD flags);
+  HRESULT(WINAPI* GetAttachedSurface)(IDirectDrawSurface*, LPDDSCAPS caps,
+                                      LPDIRECTDRAWSURFACE* surface);
+  void* unused13to23[11];  // GetBltStatus .. Initialize
+  HRESULT(WINAPI* IsLost)(IDirectDrawSurface*);
+  HRESULT(WINAPI* Lock)(IDirectDrawSurface*, LPRECT rect, LPDDSURFACEDESC description,
+                        DWORD flags, HANDLE event);
+  void* unused26;  // ReleaseDC
+  HRESULT(WINAPI* Restore)(IDirectDrawSurface*);
+  void* unused28to31[4];  // SetClipper .. SetPalette
+  HRESULT(WINAPI* Unlock)(IDirectDrawSurface*, LPVOID address);
+  void* unused33to35[3];  // UpdateOverlay .. UpdateOverlayZOrder
+};
+
+static_assert(sizeof(IDirectDrawVtbl) == 23 * sizeof(void*));
+static_assert(sizeof(IDirectDraw2Vtbl) == 24 * sizeof(void*));
+static_assert(sizeof(IDirectDrawSurfaceVtbl) == 36 * sizeof(void*));
+
+struct IUnknown {
+  const void* lpVtbl;
+};
+
+// host/direct_draw.cpp: the DirectDraw object's first interface, for the
+// cooperative level and for asking the second interface.
+struct IDirectDraw {
+  const IDirectDrawVtbl* lpVtbl;
+  LIGHTSOURCE_UNKNOWN_METHODS(IDirectDraw)
+  HRESULT RestoreDisplayMode() { return lpVtbl->RestoreDisplayMode(this); }
+  HRESULT SetCooperativeLevel(HWND window, DWORD flags) {
+    return lpVtbl->SetCooperativeLevel(this, window, flags);
+  }
+};
+
+// host/direct_draw.cpp: the second interface, for the display mode and the surfaces.
+struct IDirectDraw2 {
+  const IDirectDraw2Vtbl* lpVtbl;
+  LIGHTSOURCE_UNKNOWN_METHODS(IDirectDraw2)
+  HRESULT CreateSurface(LPDDSURFACEDESC description, LPDIRECTDRAWSURFACE* surface,
+                        IUnknown* outer) {
+    return lpVtbl->CreateSurface(this, description, surface, outer);
+  }
+  HRESULT RestoreDisplayMode() { return lpVtbl->RestoreDisplayMode(this); }
+  HRESULT SetCooperativeLevel(HWND window, DWORD flags) {
+    return lpVtbl->SetCooperativeLevel(this, window, flags);
+  }
+  HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate,
+                         DWORD flags) {
+    return lpVtbl->SetDisplayMode(this, width, height, bitsPerPixel, refreshRate, flags);
+  }
+};
+
+// host/direct_draw.cpp, on the worker: the primary surface and its back buffer.
+struct IDirectDrawSurface {
+  const IDirectDrawSurfaceVtbl* lpVtbl;
+  LIGHTSOURCE_UNKNOWN_METHODS(IDirectDrawSurface)
+  HRESULT Flip(LPDIRECTDRAWSURFACE target, DWORD flags) { return lpVtbl->Flip(this, target, flags); }
+  HRESULT GetAttachedSurface(LPDDSCAPS caps, LPDIRECTDRAWSURFACE* surface) {
+    return lpVtbl->GetAttachedSurface(this, caps, surface);
+  }
+  HRESULT IsLost() { return lpVtbl->IsLost(this); }
+  HRESULT Lock(LPRECT rect, LPDDSURFACEDESC description, DWORD flags, HANDLE event) {
+    return lpVtbl->Lock(this, rect, description, flags, event);
+  }
+  HRESULT Restore() { return lpVtbl->Restore(this); }
+  HRESULT Unlock(LPVOID address) { return lpVtbl->Unlock(this, address); }
+};
+
+#undef LIGHTSOURCE_UNKNOWN_SLOTS
+#undef LIGHTSOURCE_UNKNOWN_METHODS
+
+// The second interface of a DirectDraw object.
+extern const IID IID_IDirectDraw2;
+
+typedef BOOL(WINAPI* LPDDENUMCALLBACKA)(GUID* guid, LPSTR description, LPSTR name,
+                                        LPVOID context);
+// host/display_driver.cpp, once at start-up: one call of the callback per
+// display driver (one per display), the primary display's with a null GUID,
+// until the callback returns 0. DD_OK, or a failure when the drivers cannot
+// be listed. The reported GUIDs stay valid for the whole run.
+HRESULT WINAPI DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID context);
+// host/direct_draw.cpp, in display mode 3: the DirectDraw object of the
+// driver named by guid (null: the primary display's), with one reference.
+HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* outer);
 
 // ---- the program's entry point (host/win_main.cpp), called by the SDL backend's main ----
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);

@@ -6,7 +6,8 @@
 #   test     both, and what every test needs
 set -euo pipefail
 
-build_packages=(cmake g++ make pkg-config libstb-dev libsdl2-dev libx11-dev)
+build_packages=(cmake g++ make pkg-config libstb-dev libsdl2-dev libx11-dev
+                libsdl2-ttf-dev fonts-dejavu-core)
 # GoogleTest's sources (googletest) for the cross builds' tests; the -posix
 # compilers have the std::thread and std::mutex GoogleTest needs. wine32 is
 # a package of the i386 architecture.
@@ -15,7 +16,8 @@ windows_packages=(cmake make libstb-dev googletest python3
                   wine wine64 wine32:i386)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool x11-utils imagemagick python3
-               googletest g++-aarch64-linux-gnu qemu-user)
+               googletest g++-aarch64-linux-gnu qemu-user
+               xserver-xorg-core xserver-xorg-video-dummy)
 
 case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/win32_decls.h"
@@ -42,6 +43,54 @@ void ScriptResizeClient(HWND hwnd, int width, int height);
 std::vector<uint32_t> ScriptClientPixels(HWND hwnd, int* width, int* height);
 
 std::vector<ScriptCall> ScriptCalls();
+
+// ---- DirectDraw ----
+// The drivers DirectDrawEnumerateA reports, one per display, the first the
+// primary display's (null GUID); descriptions may repeat. The default is
+// one, "Primary Display". fail: the enumeration itself fails.
+void ScriptSetDrivers(const std::vector<std::string>& descriptions);
+void ScriptFailDriverEnumeration(int fail);
+// The surfaces' layout: bytes per row and colour masks (default 640 and
+// 5-6-5).
+void ScriptSetSurfaceLayout(int pitch, uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
+// The named DirectDraw call ("DirectDrawCreate", "SetCooperativeLevel",
+// "QueryInterface", "SetDisplayMode", "CreateSurface", "GetAttachedSurface",
+// "Lock", "Unlock", "Flip", "Restore", "DirectDrawEnumerateA") fails from
+// its (after + 1)-th call on.
+void ScriptRefuseDirectDrawCall(const std::string& name, int after = 0);
+// Every surface is lost; restorable 0: Restore fails too (the window is
+// not active), until ScriptActivateWindow.
+void ScriptLoseSurfaces(int restorable);
+void ScriptActivateWindow();
+// The display the window took in full-screen use (-1: none now), and the
+// flips: how many were shown, and the last one's memory and layout.
+int ScriptTakenDisplay();
+int ScriptFlipCount();
+std::vector<uint8_t> ScriptLastFlipped();
+
+// ---- the driver dialog ----
+// What the user does once the dialog is up, in order. With no step left
+// and the dialog still open, the user closes it with the close box.
+enum ScriptDialogAction {
+  kDialogClick,        // a row, by index
+  kDialogDoubleClick,  // a row, by index
+  kDialogOk,           // the "&Ok" button
+  kDialogCancel,       // the "Abbruch" button
+  kDialogEnter,
+  kDialogEscape,
+  kDialogCloseBox,
+};
+struct ScriptDialogStep {
+  ScriptDialogAction action;
+  int row = 0;
+};
+void ScriptSetDialogSteps(const std::vector<ScriptDialogStep>& steps);
+// The dialog cannot be shown at all.
+void ScriptFailDialog(int fail);
+// How often a dialog was shown, and its rows as they stood after
+// WM_INITDIALOG (texts in list order, with their item data).
+int ScriptDialogCount();
+std::vector<std::pair<std::string, intptr_t>> ScriptDialogRows();
 
 // Called after each recorded call, on the thread that made it, with no
 // lock of the backend held. Null removes it.

@@ -24,3 +24,5 @@ void SizeScriptCanvas(ScriptWindow* window, int width, int height);
 
 // Forgets the call record, the hook and the queued clock readings.
 void ResetScriptCalls();
+// Forgets the DirectDraw objects, drivers, refusals and the dialog's steps.
+void ResetScriptDirectDraw();

@@ -117,6 +117,7 @@ void ScriptReset() {
   ResetWindowRegistry();
   ResetMessageQueue();
   ResetScriptCalls();
+  ResetScriptDirectDraw();
   std::lock_guard<std::mutex> lock(g_scriptLock);
   g_scriptScreenWidth = 1024;
   g_scriptScreenHeight = 768;

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_events.h"
 
+#include "platform/direct_draw_objects.h"
 #include "platform/key_messages.h"
 #include "platform/message_queue.h"
 #include "platform/sdl/sdl_keys.h"
@@ -34,9 +35,17 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
       ResizeClient(window, event.data1, event.data2);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      // A minimised window has no client area.
+      // A minimised window has no client area, and its full-screen
+      // surfaces are lost.
       window->clientWidth.store(0);
       window->clientHeight.store(0);
+      SetDirectDrawWindowActive(0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      SetDirectDrawWindowActive(0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      SetDirectDrawWindowActive(1);
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: {

@@ -1,6 +1,6 @@
 // SDL's video subsystem, started on first need on the user-interface thread
-// (so a program that fails before opening a window never touches the
-// display) and shut down by the layer's main.
+// (the listing of the display drivers at start-up, so a program that fails
+// before that never touches the display) and shut down by the layer's main.
 #pragma once
 
 // 1 once video is up, starting it if need be; 0 when it cannot start.

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """End-to-end checks of the real demo on a private X server (Xvfb).
 
-Each case starts its own Xvfb on a free display, runs the program as a
-user would (in a folder holding the logo, or not) and looks at the result
-with the X tools: xdotool, xwininfo, xprop and ImageMagick's import.
+Each case starts its own Xvfb on a free display (the dialog cases Xorg with
+its dummy driver, for several displays), runs the program as a user would
+(in a folder holding the logo, or not) and looks at the result with the X
+tools: xdotool, xwininfo, xprop and ImageMagick's import.
 
-  e2e_demo.py --case window|close|start-failures|bad-logos|signals|lost-window|lost-display
-              |stretch|covering
-              --program PATH --logo PATH --closer PATH [--save-screenshot PNG]
+  e2e_demo.py --case CASE (one of CASES at the end)
+              --program PATH --logo PATH --closer PATH [--other PATH] [--save-screenshot PNG]
 """
 import argparse
 import os
@@ -40,11 +40,11 @@ def need_tools():
                       % " ".join(missing))
 
 
-def start_xvfb():
+def start_xvfb(screen=SCREEN):
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-         "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
+         "%dx%dx24" % screen, "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
@@ -54,6 +54,76 @@ def start_xvfb():
             if not chunk:
                 server.kill()
                 raise Failure("Xvfb did not start")
+            number += chunk
+    return server, ":" + number.decode().strip()
+
+
+# Displays of Xorg's dummy driver, one output each: (width, height, x, y).
+# Two side by side: DUMMY0 of 640 x 480 at the origin, DUMMY1 of 800 x 600
+# to its right. Twelve of 320 x 240 in a grid of four columns, more than the
+# dialog's list shows at once.
+TWO_DISPLAYS = ((640, 480, 0, 0), (800, 600, 640, 0))
+TWELVE_DISPLAYS = tuple((320, 240, 320 * (i % 4), 240 * (i // 4)) for i in range(12))
+
+
+def displays_conf(displays):
+    """An Xorg configuration of the dummy driver with these displays."""
+    device = ['Section "Device"', '  Identifier "card"', '  Driver "dummy"', '  VideoRam 65536']
+    monitors = []
+    for i, (width, height, x, y) in enumerate(displays):
+        device.append('  Option "Monitor-DUMMY%d" "monitor%d"' % (i, i))
+        # A mode of about 60 Hz with the usual blanking.
+        total_w, total_h = width + 160, height + 45
+        clock = total_w * total_h * 60 / 1e6
+        monitors += ['Section "Monitor"', '  Identifier "monitor%d"' % i,
+                     '  HorizSync 5.0-1000.0', '  VertRefresh 5.0-200.0',
+                     '  Modeline "%dx%d" %.3f %d %d %d %d %d %d %d %d'
+                     % (width, height, clock, width, width + 16, width + 112, total_w,
+                        height, height + 10, height + 12, total_h),
+                     '  Option "PreferredMode" "%dx%d"' % (width, height),
+                     '  Option "Position" "%d %d"' % (x, y),
+                     '  Option "Enable" "true"', 'EndSection']
+    device.append('EndSection')
+    virtual_w = max(x + w for w, _, x, _ in displays)
+    virtual_h = max(y + h for _, h, _, y in displays)
+    screen = ['Section "Screen"', '  Identifier "screen"', '  Device "card"',
+              '  Monitor "monitor0"', '  DefaultDepth 24', '  SubSection "Display"',
+              '    Depth 24', '    Virtual %d %d' % (virtual_w, virtual_h), '  EndSubSection',
+              'EndSection']
+    return "\n".join(device + monitors + screen) + "\n"
+
+
+SECOND_DISPLAY = (640, 0, 800, 600)
+SKIPPED = 77  # the exit code ctest counts as a skipped test
+
+
+class Skipped(Exception):
+    pass
+
+
+def start_displays(folder, displays):
+    """Xorg with the dummy driver and these displays, or Skipped when this
+    machine cannot run it (no Xorg, no dummy driver, not allowed)."""
+    if shutil.which("Xorg") is None or not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so"):
+        raise Skipped("Xorg's dummy driver is not installed (Debian: xserver-xorg-video-dummy)")
+    conf = os.path.join(folder, "xorg.conf")
+    with open(conf, "w") as out:
+        out.write(displays_conf(displays))
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xorg", "-displayfd", str(write_end), "-config", conf, "-logfile",
+         os.path.join(folder, "xorg.log"), "-noreset", "-nolisten", "tcp", "-novtswitch",
+         "-sharevts"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                server.kill()
+                server.wait()
+                raise Skipped("Xorg with the dummy driver did not start here")
             number += chunk
     return server, ":" + number.decode().strip()
 
@@ -333,13 +403,14 @@ def case_close(args, env):
 
 
 def case_start_failures(args, env):
-    # The logo missing, once on the X server and once with no display at
-    # all: the same message both times shows the program never tried to open
-    # a window. Then the logo present but no display to show a window on.
+    # The logo missing on the X server: the program never tries to open a
+    # window. With no display at all the display drivers cannot be listed,
+    # which start-up settles before it reads the logo.
+    no_drivers = "lightsource: the display drivers: cannot be listed\n"
     cases = (
         (False, env["DISPLAY"], "lightsource: lgo320.bmp: cannot be opened: No such file or directory\n"),
-        (False, None, "lightsource: lgo320.bmp: cannot be opened: No such file or directory\n"),
-        (True, None, "lightsource: the main window: cannot be created\n"),
+        (False, None, no_drivers),
+        (True, None, no_drivers),
     )
     for with_logo, display, message in cases:
         run_env = dict(env)
@@ -503,6 +574,228 @@ def case_covering(args, env):
         press_escape_until_exit(env, window, demo.process)
 
 
+# Full screen on a 1000 x 700 display: the frame twice enlarged (the
+# largest whole number that fits 700 / 240), centred at (180, 110) on black.
+FULL_SCREEN = (1000, 700)
+FULL_SCALE = 2
+FULL_ORIGIN = (180, 110)
+
+
+def crop(shot, x0, y0, width, height):
+    full_width, _, raw = shot
+    rows = [raw[((y0 + y) * full_width + x0) * 3:((y0 + y) * full_width + x0 + width) * 3]
+            for y in range(height)]
+    return width, height, b"".join(rows)
+
+
+def check_black_outside(shot, x0, y0, width, height):
+    full_width, full_height, raw = shot
+    for y in range(full_height):
+        for x in range(full_width):
+            if x0 <= x < x0 + width and y0 <= y < y0 + height:
+                continue
+            i = (y * full_width + x) * 3
+            if raw[i:i + 3] != b"\0\0\0":
+                raise Failure("pixel (%d, %d) outside the picture is not black" % (x, y))
+
+
+def wait_for_full_screen(env, program):
+    """The full-screen window and a screenshot of its first frames."""
+    window = find_window(env, program)
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while True:
+        geometry = window_geometry(env, window)
+        if geometry == (0, 0) + FULL_SCREEN:
+            break
+        if time.monotonic() > deadline:
+            raise Failure("window at %s, expected to cover the display" % (geometry,))
+        time.sleep(0.05)
+    size = (FRAME[0] * FULL_SCALE, FRAME[1] * FULL_SCALE)
+    while True:
+        shot = screenshot(env, window)
+        picture = crop(shot, FULL_ORIGIN[0], FULL_ORIGIN[1], size[0], size[1])
+        if any(frame_pixel(picture, FULL_SCALE, x, 100) != (0, 0, 0) for x in range(0, 300, 7)):
+            return window, shot, picture
+        if time.monotonic() > deadline:
+            raise Failure("the picture stayed black")
+        time.sleep(0.05)
+
+
+def case_fullscreen(args, env):
+    with Demo(args, env) as demo:
+        window, shot, picture = wait_for_full_screen(env, demo.process)
+        check_black_outside(shot, FULL_ORIGIN[0], FULL_ORIGIN[1], picture[0], picture[1])
+        check_blocks(picture, FULL_SCALE)
+        check_stamp(picture, read_logo(args.logo), FULL_SCALE)
+        press_escape_until_exit(env, window, demo.process)
+
+
+def case_fullscreen_focus(args, env):
+    # Another program's window takes the focus: the full-screen surfaces are
+    # lost and cannot be restored while the window is not active, which ends
+    # the run as Escape does.
+    with Demo(args, env) as demo:
+        window, _, _ = wait_for_full_screen(env, demo.process)
+        x_tool(env, "xdotool", "windowfocus", "--sync", window)
+        other_args = argparse.Namespace(**dict(vars(args), program=args.other))
+        with Demo(other_args, env) as other:
+            deadline = time.monotonic() + APPEAR_LIMIT_S
+            other_window = None
+            while other_window is None:
+                found = [w for w in x_tool(env, "xdotool", "search", "--onlyvisible", "--pid",
+                                           str(other.process.pid), check=False).split()]
+                if found:
+                    other_window = found[0]
+                elif time.monotonic() > deadline:
+                    raise Failure("the other program's window did not appear")
+                else:
+                    time.sleep(0.05)
+            x_tool(env, "xdotool", "windowfocus", "--sync", other_window)
+            wait_exit(demo.process, 0, "the focus going to another window")
+
+
+DIALOG_FACE = (212, 208, 200)
+
+
+def find_dialog(env, program):
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while time.monotonic() < deadline:
+        if program.poll() is not None:
+            raise Failure("the program ended (code %d) before its dialog appeared: %s"
+                          % (program.returncode, program.stderr.read().strip()))
+        found = x_tool(env, "xdotool", "search", "--onlyvisible", "--name",
+                       "^Direct Draw Display Auswahl$", check=False).split()
+        # Shown once drawn: its face colour in the corner.
+        if found and screenshot(env, found[0])[2][:3] == bytes(DIALOG_FACE):
+            return found[0]
+        time.sleep(0.05)
+    raise Failure("no driver dialog appeared")
+
+
+def expect_full_screen_on(env, program, display):
+    window = find_window(env, program)
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while True:
+        geometry = window_geometry(env, window)
+        if geometry == display:
+            return window
+        if time.monotonic() > deadline:
+            raise Failure("window at %s, expected on the display at %s" % (geometry, display))
+        time.sleep(0.05)
+
+
+def case_dialog_keys(args, env):
+    # Rows "DUMMY0", "DUMMY1", the first selected and the list focused.
+    # Enter presses the default button from the list, the focused button
+    # from a button.
+    first_display = (0, 0) + SCREEN
+    runs = (
+        (("Down", "Return"), SECOND_DISPLAY),
+        (("End", "Home", "Return"), first_display),
+        (("End", "Tab", "Return"), SECOND_DISPLAY),
+        (("Down", "Up", "Tab", "space"), first_display),
+    )
+    for keys, display in runs:
+        with Demo(args, env) as demo:
+            dialog = find_dialog(env, demo.process)
+            if scroll_track_pixels(env, dialog) != 0:
+                raise Failure("a scroll bar for two rows")
+            x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
+            x_tool(env, "xdotool", "key", *keys)
+            window = expect_full_screen_on(env, demo.process, display)
+            print("%s: full screen at %s" % (" ".join(keys), display))
+            press_escape_until_exit(env, window, demo.process)
+
+
+def case_dialog_double_click(args, env):
+    # A double click on the second row only selects it; Alt+O then takes it.
+    with Demo(args, env) as demo:
+        dialog = find_dialog(env, demo.process)
+        x, y, width, height = window_geometry(env, dialog)
+        # Dialog units from the client size (190 x 110 units): the list's
+        # inside starts at (14, 22) units plus its 2-pixel edge; the second
+        # row's middle lies one and a half rows (about 8 units each) lower.
+        unit_x, unit_y = width / 190.0, height / 110.0
+        click_x = x + int(30 * unit_x)
+        click_y = y + int(22 * unit_y) + 2 + int(12 * unit_y)
+        x_tool(env, "xdotool", "mousemove", "--sync", str(click_x), str(click_y))
+        x_tool(env, "xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.5)
+        if demo.process.poll() is not None:
+            raise Failure("the double click ended the dialog")
+        if x_tool(env, "xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE,
+                  check=False).split():
+            raise Failure("the double click closed the dialog")
+        x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
+        x_tool(env, "xdotool", "key", "alt+o")
+        window = expect_full_screen_on(env, demo.process, SECOND_DISPLAY)
+        press_escape_until_exit(env, window, demo.process)
+
+
+# The list's scroll bar track: a colour no text or frame of the dialog makes.
+SCROLL_TRACK = (236, 233, 216)
+
+
+def scroll_track_pixels(env, dialog):
+    _, _, raw = screenshot(env, dialog)
+    track = bytes(SCROLL_TRACK)
+    return sum(1 for i in range(0, len(raw), 3) if raw[i:i + 3] == track)
+
+
+def case_dialog_scroll(args, env):
+    # Twelve rows, sorted as the platform's list box sorts: DUMMY0, DUMMY1,
+    # DUMMY10, DUMMY11, DUMMY2 ... DUMMY9. They do not all fit, so the list
+    # has a scroll bar; End selects the last row, DUMMY9, and Enter takes it.
+    with Demo(args, env) as demo:
+        dialog = find_dialog(env, demo.process)
+        if scroll_track_pixels(env, dialog) == 0:
+            raise Failure("twelve rows and no scroll bar")
+        x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
+        x_tool(env, "xdotool", "key", "End", "Return")
+        window = expect_full_screen_on(env, demo.process, (320, 480, 320, 240))
+        press_escape_until_exit(env, window, demo.process)
+
+
+def case_dialog_cancel(args, env):
+    # Escape, Abbruch (Tab twice to it, then Space, or a click), and the
+    # close box: each ends the program with 0, silently, before any main
+    # window.
+    def escape(dialog):
+        x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
+        x_tool(env, "xdotool", "key", "Escape")
+
+    def abbruch(dialog):
+        x_tool(env, "xdotool", "windowfocus", "--sync", dialog)
+        x_tool(env, "xdotool", "key", "Tab", "Tab", "space")
+
+    def close_box(dialog):
+        subprocess.run([args.closer, dialog], env=env, check=True)
+
+    def click_abbruch(dialog):
+        # The button's middle: (160, 93) of the dialog's 190 x 110 units. A
+        # click that comes before the window follows the pointer is lost,
+        # as anywhere; the user clicks again.
+        x, y, width, height = window_geometry(env, dialog)
+        x_tool(env, "xdotool", "mousemove", "--sync", str(x + int(160 * width / 190.0)),
+               str(y + int(93 * height / 110.0)))
+        for _ in range(5):
+            x_tool(env, "xdotool", "click", "1")
+            try:
+                demo.process.wait(timeout=0.5)
+                return
+            except subprocess.TimeoutExpired:
+                pass
+
+    for name, action in (("Escape", escape), ("Abbruch", abbruch), ("the close box", close_box),
+                         ("a click on Abbruch", click_abbruch)):
+        with Demo(args, env) as demo:
+            dialog = find_dialog(env, demo.process)
+            action(dialog)
+            wait_exit(demo.process, 0, name)
+            if x_tool(env, "xdotool", "search", "--name", "^%s$" % TITLE, check=False).split():
+                raise Failure("a main window appeared after %s" % name)
+
+
 CASES = {
     "window": case_window,
     "close": case_close,
@@ -513,6 +806,12 @@ CASES = {
     "lost-display": case_lost_display,
     "stretch": case_stretch,
     "covering": case_covering,
+    "fullscreen": case_fullscreen,
+    "fullscreen-focus": case_fullscreen_focus,
+    "dialog-keys": case_dialog_keys,
+    "dialog-double-click": case_dialog_double_click,
+    "dialog-cancel": case_dialog_cancel,
+    "dialog-scroll": case_dialog_scroll,
 }
 
 
@@ -522,16 +821,29 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--logo", required=True)
     parser.add_argument("--closer", required=True)
+    parser.add_argument("--other", help="a second program, for the focus to go to")
     parser.add_argument("--save-screenshot")
     args = parser.parse_args()
-    for name in ("program", "logo", "closer", "save_screenshot"):
+    for name in ("program", "logo", "closer", "other", "save_screenshot"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
+    server_folder = tempfile.mkdtemp(prefix="lightsource-x-")
     try:
         need_tools()
-        server, display = start_xvfb()
+        if args.case == "dialog-scroll":
+            server, display = start_displays(server_folder, TWELVE_DISPLAYS)
+        elif args.case.startswith("dialog"):
+            server, display = start_displays(server_folder, TWO_DISPLAYS)
+        else:
+            screen = FULL_SCREEN if args.case.startswith("fullscreen") else SCREEN
+            server, display = start_xvfb(screen)
+    except Skipped as skipped:
+        print("skipped: %s" % skipped)
+        shutil.rmtree(server_folder, ignore_errors=True)
+        return SKIPPED
     except Failure as failure:
         print("FAILED: %s" % failure)
+        shutil.rmtree(server_folder, ignore_errors=True)
         return 1
     env = dict(os.environ, DISPLAY=display)
     env.pop("WAYLAND_DISPLAY", None)
@@ -547,6 +859,7 @@ def main():
     finally:
         server.terminate()
         server.wait()
+        shutil.rmtree(server_folder, ignore_errors=True)
     print("passed: %s" % args.case)
     return 0
 

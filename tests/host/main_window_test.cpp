@@ -22,6 +22,9 @@ const ModeCase kModes[] = {
     // Borderless over the whole (scripted 800 x 600) screen.
     {2, {SM_CYBORDER, SM_CYCAPTION, SM_CXSCREEN, SM_CYSCREEN}, 8, intptr_t(0x80000000u), 0, 0, 800,
      600, 800, 600},
+    // The same window, which full-screen use then takes over.
+    {3, {SM_CYBORDER, SM_CYCAPTION, SM_CXSCREEN, SM_CYSCREEN}, 8, intptr_t(0x80000000u), 0, 0, 800,
+     600, 800, 600},
 };
 
 // Test names show the case, not its bytes.
@@ -84,6 +87,6 @@ TEST_P(UnsupportedMode, CreatesNoWindow) {
   EXPECT_TRUE(CallsNamed(ScriptCalls(), "CreateWindowExA").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Host, UnsupportedMode, ::testing::Values(3, 4, -1));
+INSTANTIATE_TEST_SUITE_P(Host, UnsupportedMode, ::testing::Values(4, -1));
 
 }  // namespace

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """The Windows programs need no DLL beyond the system's own: their import
-tables (objdump -p) name only KERNEL32, USER32, GDI32 and msvcrt.
+tables (objdump -p) name only KERNEL32, USER32, GDI32 and msvcrt, and the
+demo's also the system's DirectDraw, DDRAW.
 
   check_imports.py --objdump OBJDUMP PROGRAM.exe...
 """
 import argparse
+import os
 import subprocess
 import sys
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
+# The demo's full-screen display; no tool needs it.
+DEMO_DLLS = SYSTEM_DLLS | {"ddraw.dll"}
 
 
 def imported_dlls(objdump, program):
@@ -25,7 +29,8 @@ def main():
     failed = False
     for program in args.programs:
         dlls = imported_dlls(args.objdump, program)
-        foreign = [d for d in dlls if d.lower() not in SYSTEM_DLLS]
+        allowed = DEMO_DLLS if os.path.basename(program).lower() == "lightsource.exe" else SYSTEM_DLLS
+        foreign = [d for d in dlls if d.lower() not in allowed]
         print("%s: %s" % (program, ", ".join(dlls)))
         if not dlls:
             print("FAILED: %s imports nothing; not a program of this build?" % program)

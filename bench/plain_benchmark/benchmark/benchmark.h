@@ -75,6 +75,18 @@ class State {
   double seconds_ = 0.0;
 };
 
+// A value the compiler must take as read (a temporary, a const) ...
+template <class T>
+inline void DoNotOptimize(const T& value) {
+#if defined(__GNUC__)
+  asm volatile("" : : "r,m"(value) : "memory");
+#else
+  static const volatile T* sink;
+  sink = &value;
+#endif
+}
+
+// ... or as read and changed.
 template <class T>
 inline void DoNotOptimize(T& value) {
 #if defined(__GNUC__)
