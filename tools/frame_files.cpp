@@ -36,7 +36,7 @@ void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
 void FlushNothing(png_structp) {}
 
 // Kept apart from its caller so that no local lives across the longjmp.
-bool EncodePng(png_bytep* rows, PngOutput* out) {
+bool EncodePng(png_bytep* rows, int compression, PngOutput* out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, out, OnPngError, OnPngWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -49,6 +49,7 @@ bool EncodePng(png_bytep* rows, PngOutput* out) {
     return false;
   }
   png_set_write_fn(png, out, AppendPngBytes, FlushNothing);
+  png_set_compression_level(png, compression);
   png_set_IHDR(png, info, kFrameWidth, kFrameHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -77,7 +78,8 @@ std::vector<uint8_t> AccumRawBytes(const AccumFrame& accum) {
   return bytes;
 }
 
-int EncodeScreenPng(const ScreenFrame& screen, std::vector<uint8_t>* png, std::string* error) {
+int EncodeScreenPng(const ScreenFrame& screen, int compression, std::vector<uint8_t>* png,
+                    std::string* error) {
   std::vector<uint8_t> rgb(static_cast<size_t>(kFramePixels) * 3);
   for (int i = 0; i < kFramePixels; ++i) {
     unsigned v = screen.pixels[i];
@@ -90,7 +92,7 @@ int EncodeScreenPng(const ScreenFrame& screen, std::vector<uint8_t>* png, std::s
 
   png->clear();
   PngOutput out = {png, {}};
-  if (!EncodePng(rows.data(), &out)) {
+  if (!EncodePng(rows.data(), compression, &out)) {
     *error = std::string("cannot be encoded: ") + (out.error[0] ? out.error : "out of memory");
     png->clear();
     return 0;
