@@ -5,7 +5,8 @@
 #include "raster/resolve_frame.h"
 
 // Here the effect meets the host shell, and only here: the loop reads the
-// run flag g_running, the key table g_keys and the time base ElapsedMs,
+// run flag g_running, the key table g_keys with its unseen presses, and the
+// time base ElapsedMs,
 // presents through PresentFrame, sets g_displayMode and reports a failed
 // set-up through ReportStartupFailure. Everything else of the effect knows
 // nothing of the host.
@@ -36,8 +37,17 @@ int EffectInit() {
   return 1;
 }
 
+namespace {
+
+// Escape is down now, or was pressed since the last look: a press and
+// release inside one frame, which a slow frame makes likely, still ends the
+// loop.
+bool EscapeAsked() { return g_keys[VK_ESCAPE].load() != 0 || TakeKeyPress(VK_ESCAPE) != 0; }
+
+}  // namespace
+
 void EffectRun() {
-  while (g_running.load() != 0 && g_keys[VK_ESCAPE].load() == 0) {
+  while (g_running.load() != 0 && !EscapeAsked()) {
     // The first reading turns the rays, the second moves the light.
     uint32_t angleReading = ElapsedMs();
     uint32_t lightReading = ElapsedMs();

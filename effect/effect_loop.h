@@ -11,8 +11,9 @@ extern const char kLogoFileName[];
 int EffectInit();
 
 // Renders, resolves and presents frames, each timed by two readings of
-// ElapsedMs, until g_running is 0 or Escape is down (both tested before
-// every frame). A frame once begun is always presented.
+// ElapsedMs, until g_running is 0 or Escape is down or was pressed since
+// the last look (tested before every frame). A frame once begun is always
+// presented.
 void EffectRun();
 
 // Gives back the frames and the logo.

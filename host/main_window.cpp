@@ -76,5 +76,6 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
   ShowWindow(g_hwnd, nCmdShow);
   g_hdc = GetDC(g_hwnd);
   for (std::atomic<uint8_t>& key : g_keys) key.store(0);
+  for (std::atomic<uint8_t>& press : g_keyPresses) press.store(0);
   return 1;
 }

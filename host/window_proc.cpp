@@ -32,6 +32,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   switch (message) {
     case WM_KEYDOWN:
       g_keys[wParam & 0xFF].store(1);
+      g_keyPresses[wParam & 0xFF].store(1);
       return 0;
     case WM_KEYUP:
       g_keys[wParam & 0xFF].store(0);

@@ -11,6 +11,7 @@
 #include "host/host_state.h"
 #include "host/main_window.h"
 #include "host/pixel_format.h"
+#include "host/window_proc.h"
 #include "host_test_support.h"
 #include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
@@ -82,10 +83,32 @@ TEST_F(EffectLoop, StopsOnlyBetweenFrames) {
       {"run flag clear before the first frame", [] { g_running.store(0); }, 0, nullptr, 0},
       {"Escape during the third frame", [] {}, 3, [] { g_keys[VK_ESCAPE].store(1); }, 3},
       {"run flag cleared during the second frame", [] {}, 2, [] { g_running.store(0); }, 2},
+      // Through the window procedure, as the keys arrive.
+      {"Escape pressed and released during the second frame", [] {}, 2,
+       [] {
+         MainWindowProc(g_hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+         MainWindowProc(g_hwnd, WM_KEYUP, VK_ESCAPE, 0);
+       },
+       2},
+      {"Escape pressed and released before the first frame",
+       [] {
+         MainWindowProc(g_hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+         MainWindowProc(g_hwnd, WM_KEYUP, VK_ESCAPE, 0);
+       },
+       0, nullptr, 0},
+      // Another key's press is no stop.
+      {"A pressed and released during the first frame", [] {}, 1,
+       [] {
+         MainWindowProc(g_hwnd, WM_KEYDOWN, 'A', 0);
+         MainWindowProc(g_hwnd, WM_KEYUP, 'A', 0);
+         g_running.store(0);
+       },
+       1},
   };
   for (const StopCase& c : cases) {
     g_running.store(1);
     g_keys[VK_ESCAPE].store(0);
+    g_keyPresses[VK_ESCAPE].store(0);
     c.before();
     size_t ticksBefore = CallsNamed(ScriptCalls(), "GetTickCount").size();
     int frames = Run([&](int n) {
