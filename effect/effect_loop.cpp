@@ -6,13 +6,14 @@
 
 // Here the effect meets the host shell, and only here: the loop reads the
 // run flag g_running, the key table g_keys with its unseen presses, and the
-// time base ElapsedMs,
+// time base ElapsedMs, pauses while the main window is unseen,
 // presents through PresentFrame, sets g_displayMode and reports a failed
 // set-up through ReportStartupFailure. Everything else of the effect knows
 // nothing of the host.
 #include "host/host_state.h"
 #include "host/present_frame.h"
 #include "host/startup_failure.h"
+#include "host/unseen_wait.h"
 
 const char kLogoFileName[] = "lgo320.bmp";
 
@@ -48,6 +49,8 @@ bool EscapeAsked() { return g_keys[VK_ESCAPE].load() != 0 || TakeKeyPress(VK_ESC
 
 void EffectRun() {
   while (g_running.load() != 0 && !EscapeAsked()) {
+    // Nobody sees a frame of a minimised or hidden window.
+    if (PauseWhileMainWindowUnseen()) continue;
     // The first reading turns the rays, the second moves the light.
     uint32_t angleReading = ElapsedMs();
     uint32_t lightReading = ElapsedMs();

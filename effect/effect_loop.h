@@ -13,7 +13,8 @@ int EffectInit();
 // Renders, resolves and presents frames, each timed by two readings of
 // ElapsedMs, until g_running is 0 or Escape is down or was pressed since
 // the last look (tested before every frame). A frame once begun is always
-// presented.
+// presented. While the main window is minimised or hidden it draws
+// nothing and pauses instead (host/unseen_wait.h).
 void EffectRun();
 
 // Gives back the frames and the logo.

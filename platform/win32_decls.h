@@ -13,9 +13,9 @@
 //   - the sizes GetSystemMetrics reports (platform/system_metrics.cpp);
 //   - the scan-code field of key messages' lParam is 0 (platform/key_messages.cpp).
 //
-// Deliberately absent: TerminateThread, Sleep and GetExitCodeThread (the
-// host waits for its worker instead of ending it by force, which can leave a
-// lock held). The dialog, list box and DirectDraw calls join when the host
+// Deliberately absent: TerminateThread and GetExitCodeThread (the host waits
+// for its worker instead of ending it by force, which can leave a lock
+// held); Sleep is only the worker's pause while nobody can see the window. The dialog, list box and DirectDraw calls join when the host
 // calls them; the window registry already has room for a dialog window.
 #pragma once
 #include <cstddef>
@@ -176,6 +176,7 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
 // ShowWindow commands.
 #define SW_HIDE 0
+#define SW_SHOWNORMAL 1
 #define SW_SHOWMINIMIZED 2
 #define SW_SHOWMAXIMIZED 3
 #define SW_SHOW 5
@@ -280,6 +281,9 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwSt
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 // host/window_proc.cpp lets the ended worker's handle go.
 BOOL WINAPI CloseHandle(HANDLE hObject);
+// host/unseen_wait.cpp, on the worker while the main window is minimised
+// or hidden: a pause of about dwMilliseconds.
+VOID WINAPI Sleep(DWORD dwMilliseconds);
 
 // ---- windows (platform/window_calls.cpp, gdi_objects.cpp, system_metrics.cpp) ----
 // host/main_window.cpp, once: the class "demo"; 0 when the name is taken.
@@ -307,6 +311,12 @@ HDC WINAPI GetDC(HWND hWnd);
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 // host/present_frame.cpp, every frame on the worker: the client area's size.
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
+// host/unseen_wait.cpp, every frame on the worker (platform/window_state.cpp):
+// whether the window is minimised, and whether it is shown at all
+// (ShowWindow's doing; a minimised window is still visible). Safe from any
+// thread; FALSE for a window that does not exist.
+BOOL WINAPI IsIconic(HWND hWnd);
+BOOL WINAPI IsWindowVisible(HWND hWnd);
 
 // ---- messages (platform/message_queue.cpp, key_messages.cpp, window_calls.cpp,
 // and each backend's GetMessageA) ----

@@ -8,6 +8,7 @@
 #include "platform/gdi_objects.h"
 #include "platform/window_border.h"
 #include "platform/window_registry.h"
+#include "platform/window_state.h"
 
 namespace {
 
@@ -73,7 +74,10 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     FreeWindowRecord(window);
     return nullptr;
   }
-  if (window->style & WS_VISIBLE) BackendShowWindow(window, SW_SHOW);
+  if (window->style & WS_VISIBLE) {
+    NoteShowCommand(window, SW_SHOW);
+    BackendShowWindow(window, SW_SHOW);
+  }
   return HandleOf(window);
 }
 
@@ -87,6 +91,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   } else {
     window->style |= WS_VISIBLE;
   }
+  NoteShowCommand(window, nCmdShow);
   BackendShowWindow(window, nCmdShow);
   return wasVisible;
 }

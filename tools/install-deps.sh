@@ -6,7 +6,8 @@ set -euo pipefail
 build_packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev libx11-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool x11-utils imagemagick python3
-               googletest g++-aarch64-linux-gnu qemu-user ffmpeg)
+               googletest g++-aarch64-linux-gnu qemu-user ffmpeg
+               openbox)
 
 packages=("${build_packages[@]}")
 if [[ "${1:-build}" == "test" ]]; then

@@ -37,6 +37,9 @@ void ScriptPostClose(HWND hwnd);
 
 // The user gives the window a new client size (0 x 0: minimised).
 void ScriptResizeClient(HWND hwnd, int width, int height);
+// The user minimises the window (1: IsIconic is then TRUE and the client
+// area 0 x 0) or restores it (0: the client size from before comes back).
+void ScriptMinimizeWindow(HWND hwnd, int minimized);
 
 // The client area, 0x00RRGGBB, rows top to bottom; empty for no window.
 std::vector<uint32_t> ScriptClientPixels(HWND hwnd, int* width, int* height);

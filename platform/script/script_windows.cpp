@@ -6,6 +6,7 @@
 #include "platform/script/script_backend.h"
 #include "platform/script/script_state.h"
 #include "platform/window_registry.h"
+#include "platform/window_state.h"
 
 std::mutex g_scriptLock;
 int g_scriptScreenWidth = 1024;
@@ -96,6 +97,24 @@ void ScriptResizeClient(HWND hwnd, int width, int height) {
   window->clientWidth.store(width);
   window->clientHeight.store(height);
   if (ScriptWindow* data = ScriptWindowOf(window)) SizeScriptCanvas(data, width, height);
+}
+
+void ScriptMinimizeWindow(HWND hwnd, int minimized) {
+  WindowRecord* window = FindWindowRecord(hwnd);
+  if (window == nullptr) return;
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  ScriptWindow* data = ScriptWindowOf(window);
+  if (data == nullptr || (window->iconic.load() != 0) == (minimized != 0)) return;
+  if (minimized) {
+    data->restoreWidth = window->clientWidth.load();
+    data->restoreHeight = window->clientHeight.load();
+  }
+  const int width = minimized ? 0 : data->restoreWidth;
+  const int height = minimized ? 0 : data->restoreHeight;
+  window->clientWidth.store(width);
+  window->clientHeight.store(height);
+  SizeScriptCanvas(data, width, height);
+  NoteWindowIconic(window, minimized);
 }
 
 std::vector<uint32_t> ScriptClientPixels(HWND hwnd, int* width, int* height) {

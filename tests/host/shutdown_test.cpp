@@ -52,18 +52,21 @@ class Shutdown : public HostTest {
 void ExpectEscapeEndsAfterTheSecondFrame(int code) {
   EXPECT_EQ(code, 0);
 
-  // The worker: the start tick, two whole frames (two readings, one
-  // presentation), then the close request, and it ends.
+  // The worker: the start tick, two whole frames (the look at the window,
+  // two readings, one presentation), then the close request, and it ends.
   std::vector<ScriptCall> worker = OnThread(ScriptCalls(), 1);
   std::vector<std::string> names;
   for (const ScriptCall& call : worker) names.push_back(call.name);
-  std::vector<std::string> expected = {"GetTickCount",      "GetTickCount", "GetTickCount",
-                                       "SetDIBitsToDevice", "GetTickCount", "GetTickCount",
-                                       "SetDIBitsToDevice", "PostMessageA", "ThreadExit"};
+  std::vector<std::string> expected = {"GetTickCount",
+                                       "IsIconic",     "IsWindowVisible", "GetTickCount", "GetTickCount",
+                                       "SetDIBitsToDevice",
+                                       "IsIconic",     "IsWindowVisible", "GetTickCount", "GetTickCount",
+                                       "SetDIBitsToDevice",
+                                       "PostMessageA", "ThreadExit"};
   EXPECT_EQ(names, expected);
   ASSERT_EQ(worker.size(), expected.size());
-  EXPECT_EQ(worker[7].args[1], WM_CLOSE);
-  EXPECT_EQ(worker[7].args[4], 1) << "the close request reaches the live window";
+  EXPECT_EQ(worker[11].args[1], WM_CLOSE);
+  EXPECT_EQ(worker[11].args[4], 1) << "the close request reaches the live window";
 }
 
 TEST_F(Shutdown, EscapeEndsAfterTheFrameInProgress) {
