@@ -10,7 +10,10 @@
 // presents through PresentFrame, sets g_displayMode and reports a failed
 // set-up through ReportStartupFailure. Everything else of the effect knows
 // nothing of the host.
+#include <string>
+
 #include "host/host_state.h"
+#include "host/logo_location.h"
 #include "host/present_frame.h"
 #include "host/startup_failure.h"
 #include "host/unseen_wait.h"
@@ -30,9 +33,11 @@ constexpr int32_t kEffectDisplayMode = LIGHTSOURCE_DISPLAY_MODE;
 
 int EffectInit() {
   g_displayMode = kEffectDisplayMode;
+  std::string logo;
+  if (!LocateLogo(kLogoFileName, &logo)) return 0;
   const char* problem = "";
-  if (!PrepareEffectFrames(kLogoFileName, &problem)) {
-    ReportStartupFailure(kLogoFileName, problem);
+  if (!PrepareEffectFrames(logo.c_str(), &problem)) {
+    ReportStartupFailure(logo.c_str(), problem);
     return 0;
   }
   return 1;

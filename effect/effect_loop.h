@@ -2,7 +2,8 @@
 // the worker thread, and the release after the worker has ended.
 #pragma once
 
-// The file the logo is read from, in the working directory.
+// The logo's file: looked for in the working directory, then beside the
+// program (host/logo_location.h).
 extern const char kLogoFileName[];
 
 // Fixes the DisplayMode, creates the frames, loads and checks the logo,

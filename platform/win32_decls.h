@@ -285,6 +285,21 @@ BOOL WINAPI CloseHandle(HANDLE hObject);
 // or hidden: a pause of about dwMilliseconds.
 VOID WINAPI Sleep(DWORD dwMilliseconds);
 
+// ---- the program's files (platform/file_lookup_posix.cpp; the module's
+// name is each backend's) ----
+// host/logo_location.cpp: the program's own file (hModule null) as a full
+// path. The length copied (nSize when cut short), or 0 when unknown.
+DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+// host/logo_location.cpp: the working folder as a full path. The length,
+// or the size needed when the buffer is too small, or 0 on failure.
+DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
+// host/logo_location.cpp: whether anything is at the name (a final link is
+// not followed); INVALID_FILE_ATTRIBUTES when nothing is.
+DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+
 // ---- windows (platform/window_calls.cpp, gdi_objects.cpp, system_metrics.cpp) ----
 // host/main_window.cpp, once: the class "demo"; 0 when the name is taken.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass);

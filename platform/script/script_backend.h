@@ -28,6 +28,10 @@ void ScriptQueueTicks(const std::vector<DWORD>& readings);
 void ScriptSetTick(DWORD tick);
 
 void ScriptFailWindowCreation(int fail);
+
+// What GetModuleFileNameA reports as the program's file; empty (the reset's
+// choice): not known.
+void ScriptSetModuleFileName(const char* path);
 void ScriptFailThreadCreation(int fail);
 
 // Input as the real backend delivers it: key presses and releases become

@@ -1,5 +1,8 @@
 // The scripted backend's windows: each client area is a canvas in memory,
 // drawn into at once by whichever thread draws.
+#include <cstring>
+#include <string>
+
 #include "platform/backend.h"
 #include "platform/key_messages.h"
 #include "platform/message_queue.h"
@@ -13,6 +16,7 @@ int g_scriptScreenWidth = 1024;
 int g_scriptScreenHeight = 768;
 int g_scriptFailWindow = 0;
 int g_scriptFailThread = 0;
+std::string g_scriptModuleFileName;
 
 namespace {
 
@@ -141,4 +145,26 @@ void ScriptReset() {
   g_scriptScreenHeight = 768;
   g_scriptFailWindow = 0;
   g_scriptFailThread = 0;
+  g_scriptModuleFileName.clear();
+}
+
+void ScriptSetModuleFileName(const char* path) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  g_scriptModuleFileName = path;
+}
+
+DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
+  DWORD result = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_scriptLock);
+    const std::string& name = g_scriptModuleFileName;
+    if (hModule == nullptr && lpFilename != nullptr && nSize > 0 && !name.empty()) {
+      DWORD copied = DWORD(name.size()) < nSize ? DWORD(name.size()) : nSize - 1;
+      std::memcpy(lpFilename, name.data(), copied);
+      lpFilename[copied] = 0;
+      result = DWORD(name.size()) < nSize ? copied : nSize;
+    }
+  }
+  NoteCall("GetModuleFileNameA", {intptr_t(result)});
+  return result;
 }

@@ -254,15 +254,11 @@ def press(env, window, key):
 
 
 def press_escape_until_exit(env, window, program):
-    """Escape held down as a person holds it, until the program ends. (A tap
-    shorter than one frame may go unseen: the key state is read once a
-    frame, and a loaded machine can hand over press and release together.)"""
-    x_tool(env, "xdotool", "windowfocus", "--sync", window)
-    x_tool(env, "xdotool", "keydown", "Escape")
-    try:
-        wait_exit(program, 0, "Escape")
-    finally:
-        x_tool(env, "xdotool", "keyup", "Escape", check=False)
+    """One tap of Escape, as quick as xdotool makes it, ends the program: a
+    press is remembered until the effect loop has seen it, so even a press
+    and release that a loaded machine hands over inside one frame counts."""
+    press(env, window, "Escape")
+    wait_exit(program, 0, "Escape")
 
 
 def expect_client_size(env, window, expected, why):
@@ -273,15 +269,23 @@ def expect_client_size(env, window, expected, why):
 
 class Demo:
     """The program in a fresh working folder, with or without the logo; as a
-    context manager it ends the program and removes the folder on leaving."""
+    context manager it ends the program and removes the folder on leaving.
+    The program runs as a copy in the folder's bin/, beside which a logo lies
+    only when beside_logo is set."""
 
-    def __init__(self, args, env, with_logo=True, prepare=None):
+    def __init__(self, args, env, with_logo=True, prepare=None, beside_logo=False):
         self.folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
         if with_logo:
             shutil.copy(args.logo, os.path.join(self.folder, "lgo320.bmp"))
         if prepare is not None:
             prepare(os.path.join(self.folder, "lgo320.bmp"))
-        self.process = subprocess.Popen([args.program], cwd=self.folder, env=env,
+        self.bin = os.path.join(self.folder, "bin")
+        os.mkdir(self.bin)
+        program = os.path.join(self.bin, os.path.basename(args.program))
+        shutil.copy(args.program, program)
+        if beside_logo:
+            shutil.copy(args.logo, os.path.join(self.bin, "lgo320.bmp"))
+        self.process = subprocess.Popen([program], cwd=self.folder, env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                         text=True)
 
@@ -329,9 +333,12 @@ def case_start_failures(args, env):
     # The logo missing, once on the X server and once with no display at
     # all: the same message both times shows the program never tried to open
     # a window. Then the logo present but no display to show a window on.
+    # Both places the logo is looked for are named.
+    missing = ("lightsource: lgo320.bmp: not in the working folder ({folder}) nor beside the program"
+               " ({folder}/bin/lgo320.bmp)\n")
     cases = (
-        (False, env["DISPLAY"], "lightsource: lgo320.bmp: cannot be opened: No such file or directory\n"),
-        (False, None, "lightsource: lgo320.bmp: cannot be opened: No such file or directory\n"),
+        (False, env["DISPLAY"], missing),
+        (False, None, missing),
         (True, None, "lightsource: the main window: cannot be created\n"),
     )
     for with_logo, display, message in cases:
@@ -339,6 +346,7 @@ def case_start_failures(args, env):
         if display is None:
             run_env.pop("DISPLAY")
         with Demo(args, run_env, with_logo=with_logo) as demo:
+            message = message.replace("{folder}", demo.folder)
             code = demo.process.wait(timeout=EXIT_LIMIT_S)
             err = demo.process.stderr.read()
             if code != 1 or err != message:
@@ -348,6 +356,15 @@ def case_start_failures(args, env):
                 raise Failure("a window appeared")
         print("%s: code 1, %r, no window" % ("no display" if display is None else "on the display",
                                              message))
+
+
+def case_logo_beside(args, env):
+    """No logo in the working folder: the copy beside the program is shown."""
+    with Demo(args, env, with_logo=False, beside_logo=True) as demo:
+        window = find_window(env, demo.process)
+        wait_for_picture(env, window, 1)
+        press_escape_until_exit(env, window, demo.process)
+    print("logo beside the program: shown, Escape ends with 0")
 
 
 def case_bad_logos(args, env):
@@ -503,6 +520,7 @@ CASES = {
     "bad-logos": case_bad_logos,
     "signals": case_signals,
     "lost-window": case_lost_window,
+    "logo-beside": case_logo_beside,
     "lost-display": case_lost_display,
     "stretch": case_stretch,
     "covering": case_covering,
