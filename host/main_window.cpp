@@ -1,7 +1,10 @@
 #include "host/main_window.h"
 
+#include <string>
+
 #include "host/host_state.h"
 #include "host/startup_failure.h"
+#include "host/system_reason.h"
 #include "host/window_proc.h"
 #include "raster/pixel_frames.h"
 
@@ -70,7 +73,10 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
   g_hwnd = CreateWindowExA(shape.exStyle, kClassName, kWindowTitle, shape.style, shape.x, shape.y,
                            shape.width, shape.height, nullptr, nullptr, hInstance, nullptr);
   if (g_hwnd == nullptr) {
-    ReportStartupFailure("the main window", "cannot be created");
+    // With the system's reason: where there is no display, that says so.
+    const std::string reason = LastSystemReason();
+    ReportStartupFailure("the main window", reason.empty() ? "cannot be created"
+                                                           : ("cannot be created: " + reason).c_str());
     return 0;
   }
   ShowWindow(g_hwnd, nCmdShow);

@@ -285,6 +285,25 @@ BOOL WINAPI CloseHandle(HANDLE hObject);
 // or hidden: a pause of about dwMilliseconds.
 VOID WINAPI Sleep(DWORD dwMilliseconds);
 
+// ---- the reason of a failed call (platform/last_error.cpp) ----
+// host/system_reason.cpp, straight after a call failed: the calling
+// thread's last error code, as the failed call set it.
+DWORD WINAPI GetLastError(void);
+VOID WINAPI SetLastError(DWORD dwErrCode);
+// host/system_reason.cpp: the words for an error code (only
+// FORMAT_MESSAGE_FROM_SYSTEM with FORMAT_MESSAGE_IGNORE_INSERTS, into the
+// caller's buffer). For the calling thread's last error they are the
+// backend's own account of it (for a missing display, the display
+// library's reason). The length written, or 0.
+DWORD WINAPI FormatMessageA(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId,
+                            LPSTR lpBuffer, DWORD nSize, void* Arguments);
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_GEN_FAILURE 31L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_DEVICE_NOT_AVAILABLE 4319L
+
 // ---- the program's files (platform/file_lookup_posix.cpp; the module's
 // name is each backend's) ----
 // host/logo_location.cpp: the program's own file (hModule null) as a full

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/key_messages.h"
+#include "platform/last_error.h"
 #include "platform/message_queue.h"
 #include "platform/script/script_backend.h"
 #include "platform/script/script_state.h"
@@ -34,7 +35,10 @@ void SizeScriptCanvas(ScriptWindow* window, int width, int height) {
 
 int BackendCreateWindow(WindowRecord* window) {
   std::lock_guard<std::mutex> lock(g_scriptLock);
-  if (g_scriptFailWindow) return 0;
+  if (g_scriptFailWindow) {
+    SetLastErrorText(ERROR_NOT_ENOUGH_MEMORY, "refused by the test");
+    return 0;
+  }
   ScriptWindow* data = new ScriptWindow;
   data->background = window->background;
   SizeScriptCanvas(data, window->clientWidth.load(), window->clientHeight.load());

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/gdi_objects.h"
+#include "platform/last_error.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_window_data.h"
@@ -97,6 +98,7 @@ int BackendCreateWindow(WindowRecord* window) {
     if (data->renderer == nullptr) data->renderer = SDL_CreateRenderer(data->window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (data->renderer == nullptr) {
+    SetLastErrorText(ERROR_GEN_FAILURE, SDL_GetError());
     Release(data);
     return 0;
   }

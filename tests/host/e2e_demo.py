@@ -339,23 +339,32 @@ def case_start_failures(args, env):
     cases = (
         (False, env["DISPLAY"], missing),
         (False, None, missing),
-        (True, None, "lightsource: the main window: cannot be created\n"),
+        # No display: the line says so, with the reason.
+        (True, None, "lightsource: the main window: cannot be created: no display"
+                     " (DISPLAY and WAYLAND_DISPLAY are unset)\n"),
+        # A display that is not there: the display library's own reason.
+        (True, ":4095", "lightsource: the main window: cannot be created: no display: "),
     )
     for with_logo, display, message in cases:
         run_env = dict(env)
         if display is None:
             run_env.pop("DISPLAY")
+        else:
+            run_env["DISPLAY"] = display
         with Demo(args, run_env, with_logo=with_logo) as demo:
             message = message.replace("{folder}", demo.folder)
             code = demo.process.wait(timeout=EXIT_LIMIT_S)
             err = demo.process.stderr.read()
-            if code != 1 or err != message:
+            whole = message.endswith("\n")
+            if code != 1 or (err != message if whole else
+                             not (err.startswith(message) and err.count("\n") == 1 and err.endswith("\n")
+                                  and len(err) > len(message) + 1)):
                 raise Failure("expected code 1 and %r, got code %d and %r" % (message, code, err))
             found = x_tool(env, "xdotool", "search", "--name", TITLE, check=False).split()
             if found:
                 raise Failure("a window appeared")
-        print("%s: code 1, %r, no window" % ("no display" if display is None else "on the display",
-                                             message))
+        print("%s: code 1, %r, no window" % ("no display" if display is None else "display " + display,
+                                             err))
 
 
 def case_logo_beside(args, env):

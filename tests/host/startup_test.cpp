@@ -76,7 +76,7 @@ const StartupCase kCases[] = {
        WriteLogo(folder + "/lgo320.bmp");
        ScriptFailWindowCreation(1);
      },
-     "lightsource: the main window: cannot be created\n", true, false},
+     "lightsource: the main window: cannot be created: refused by the test\n", true, false},
     {"thread refused",
      [](const std::string& folder) {
        WriteLogo(folder + "/lgo320.bmp");
