@@ -12,6 +12,8 @@
 // nothing of the host.
 #include <string>
 
+#include "host/demo_options.h"
+#include "host/frame_pacing.h"
 #include "host/host_state.h"
 #include "host/logo_location.h"
 #include "host/present_frame.h"
@@ -22,8 +24,8 @@ const char kLogoFileName[] = "lgo320.bmp";
 
 namespace {
 
-// The one place the display mode is chosen. A build for tests may choose
-// another; the program itself always runs windowed at 1:1.
+// The one place the display mode is chosen: --mode, else this. A build for
+// tests may choose another; the program itself runs windowed at 1:1.
 #ifndef LIGHTSOURCE_DISPLAY_MODE
 #define LIGHTSOURCE_DISPLAY_MODE 0
 #endif
@@ -32,9 +34,9 @@ constexpr int32_t kEffectDisplayMode = LIGHTSOURCE_DISPLAY_MODE;
 }  // namespace
 
 int EffectInit() {
-  g_displayMode = kEffectDisplayMode;
-  std::string logo;
-  if (!LocateLogo(kLogoFileName, &logo)) return 0;
+  g_displayMode = g_options.displayMode >= 0 ? g_options.displayMode : kEffectDisplayMode;
+  std::string logo = g_options.logo;
+  if (logo.empty() && !LocateLogo(kLogoFileName, &logo)) return 0;
   const char* problem = "";
   if (!PrepareEffectFrames(logo.c_str(), &problem)) {
     ReportStartupFailure(logo.c_str(), problem);
@@ -53,6 +55,7 @@ bool EscapeAsked() { return g_keys[VK_ESCAPE].load() != 0 || TakeKeyPress(VK_ESC
 }  // namespace
 
 void EffectRun() {
+  ResetFramePacing();
   while (g_running.load() != 0 && !EscapeAsked()) {
     // Nobody sees a frame of a minimised or hidden window.
     if (PauseWhileMainWindowUnseen()) continue;
@@ -62,6 +65,7 @@ void EffectRun() {
     RenderEffectFrame(angleReading, lightReading);
     ResolveFrame(g_accumFrame, g_screenFrame);
     PresentFrame(g_screenFrame);
+    PaceFrame(g_options.fps);
   }
 }
 

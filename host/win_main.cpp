@@ -1,5 +1,6 @@
 // The program's entry point and its worker thread.
 #include "effect/effect_loop.h"
+#include "host/demo_options.h"
 #include "host/host_state.h"
 #include "host/main_window.h"
 #include "host/pixel_format.h"
@@ -33,7 +34,10 @@ int RunMessageLoop() {
 
 // Start-up failures end the program with exit code 1 after one line on
 // standard error (each step reports its own cause); a normal end is 0.
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
+  // --help, --version and a bad command line end here.
+  const int optionsEnd = ReadDemoOptions(lpCmdLine);
+  if (optionsEnd >= 0) return optionsEnd;
   if (!InitPixelFormat()) {
     ReportStartupFailure("the pixel format", "out of memory");
     return 1;

@@ -273,7 +273,7 @@ class Demo:
     The program runs as a copy in the folder's bin/, beside which a logo lies
     only when beside_logo is set."""
 
-    def __init__(self, args, env, with_logo=True, prepare=None, beside_logo=False):
+    def __init__(self, args, env, with_logo=True, prepare=None, beside_logo=False, options=()):
         self.folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
         if with_logo:
             shutil.copy(args.logo, os.path.join(self.folder, "lgo320.bmp"))
@@ -285,8 +285,8 @@ class Demo:
         shutil.copy(args.program, program)
         if beside_logo:
             shutil.copy(args.logo, os.path.join(self.bin, "lgo320.bmp"))
-        self.process = subprocess.Popen([program], cwd=self.folder, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        self.process = subprocess.Popen([program] + list(options), cwd=self.folder, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         text=True)
 
     def __enter__(self):
@@ -374,6 +374,41 @@ def case_logo_beside(args, env):
         wait_for_picture(env, window, 1)
         press_escape_until_exit(env, window, demo.process)
     print("logo beside the program: shown, Escape ends with 0")
+
+
+def case_options(args, env):
+    """The command line as a user types it: help, a fault, and options that
+    take effect (a logo whose name has a space, the resizable mode)."""
+    for options, code, out, err in (
+            (["--help"], 0, "usage: lightsource", ""),
+            (["--version"], 0, "lightsource (Zinnober Lightsource Logo) ", ""),
+            (["--bogus"], 2, "", "lightsource: unknown option --bogus (lightsource --help lists the options)\n"),
+            (["--mode", "9"], 2, "", "lightsource: --mode takes 0, 1, 2 or 3, not 9"
+                                      " (lightsource --help lists the options)\n"),
+            (["--fps"], 2, "", "lightsource: missing value after --fps (lightsource --help lists the options)\n")):
+        with Demo(args, env, options=options) as demo:
+            got = demo.process.wait(timeout=EXIT_LIMIT_S)
+            got_out, got_err = demo.process.stdout.read(), demo.process.stderr.read()
+            if got != code or not got_out.startswith(out) or (out == "") != (got_out == "") or got_err != err:
+                raise Failure("%s: expected %d, %r..., %r; got %d, %r, %r"
+                              % (options, code, out, err, got, got_out[:60], got_err))
+            if x_tool(env, "xdotool", "search", "--name", TITLE, check=False).split():
+                raise Failure("%s: a window appeared" % options)
+        print("%s: code %d" % (" ".join(options), code))
+
+    def logo_with_a_space(path):
+        os.mkdir(os.path.join(os.path.dirname(path), "a logo"))
+        shutil.copy(args.logo, os.path.join(os.path.dirname(path), "a logo", "my logo.bmp"))
+
+    with Demo(args, env, with_logo=False, prepare=logo_with_a_space,
+              options=["--mode", "1", "--fps", "60", "--logo", "a logo/my logo.bmp"]) as demo:
+        window = find_window(env, demo.process)
+        expect_client_size(env, window, (320, 239), "mode 1's window")
+        wait_for_picture(env, window, 1)
+        x_tool(env, "xdotool", "windowsize", "--sync", window, "640", "480")
+        expect_client_size(env, window, (640, 480), "mode 1's window, resized")
+        press_escape_until_exit(env, window, demo.process)
+    print("--mode 1 --fps 60 --logo 'a logo/my logo.bmp': shown, resizable, Escape ends it")
 
 
 def case_bad_logos(args, env):
@@ -530,6 +565,7 @@ CASES = {
     "signals": case_signals,
     "lost-window": case_lost_window,
     "logo-beside": case_logo_beside,
+    "options": case_options,
     "lost-display": case_lost_display,
     "stretch": case_stretch,
     "covering": case_covering,
