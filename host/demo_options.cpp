@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/command_line_split.h"
+#include "host/frame_fit.h"
 
 DemoOptions g_options;
 
@@ -18,6 +19,11 @@ const char kDemoHelp[] =
     "               1: a resizable window, the frame stretched over it;\n"
     "               2: a borderless window covering the screen, the frame stretched;\n"
     "               3: exclusive full screen at 320 x 240\n"
+    "  --scale N    modes 0 and 1: a window for the frame N times larger (1 to 16), each\n"
+    "               frame pixel an exact N x N block\n"
+    "  --fit F      modes 1 and 2: stretch (the default) fills the window; aspect keeps\n"
+    "               4:3 with black bars; integer shows the largest whole multiple that\n"
+    "               fits, centred on black\n"
     "  --fps N      at most N frames a second (1 to 1000; 0, the default: no cap)\n"
     "  --logo FILE  the logo (default: lgo320.bmp in the working folder, else beside\n"
     "               the program)\n"
@@ -31,11 +37,13 @@ const char kDemoVersion[] = "lightsource (Zinnober Lightsource Logo) 1.0\n";
 
 namespace {
 
-enum OptionCode { kOptMode = 1000, kOptFps, kOptLogo, kOptHelp, kOptVersion };
+enum OptionCode { kOptMode = 1000, kOptFps, kOptLogo, kOptHelp, kOptVersion, kOptScale, kOptFit };
 
 const struct option kLongOptions[] = {
     {"mode", required_argument, nullptr, kOptMode},
     {"fps", required_argument, nullptr, kOptFps},
+    {"scale", required_argument, nullptr, kOptScale},
+    {"fit", required_argument, nullptr, kOptFit},
     {"logo", required_argument, nullptr, kOptLogo},
     {"help", no_argument, nullptr, kOptHelp},
     {"version", no_argument, nullptr, kOptVersion},
@@ -85,6 +93,24 @@ int ReadDemoOptions(const char* commandLine) {
           return Refuse(std::string("--fps takes a whole number from 0 to 1000, not ") + optarg);
         }
         break;
+      case kOptScale:
+        if (!ParseWhole(optarg, 1, 16, &options.scale)) {
+          return Refuse(std::string("--scale takes a whole number from 1 to 16, not ") + optarg);
+        }
+        break;
+      case kOptFit: {
+        const std::string fit = optarg;
+        if (fit == "stretch") {
+          options.fit = kFitStretch;
+        } else if (fit == "aspect") {
+          options.fit = kFitAspect;
+        } else if (fit == "integer") {
+          options.fit = kFitInteger;
+        } else {
+          return Refuse("--fit takes stretch, aspect or integer, not " + fit);
+        }
+        break;
+      }
       case kOptLogo:
         if (*optarg == 0) return Refuse("--logo needs a file name");
         options.logo = optarg;

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "host/demo_options.h"
 #include "host/host_state.h"
 #include "host/startup_failure.h"
 #include "host/system_reason.h"
 #include "host/window_proc.h"
+#include "host/window_scale.h"
 #include "raster/pixel_frames.h"
 
 const char kWindowTitle[] = "Zinnober Lightsource Logo";
@@ -70,6 +72,7 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
     ReportStartupFailure("the display mode", "not supported");
     return 0;
   }
+  if (g_options.scale > 1) ScaleWindowShape(g_displayMode, g_options.scale, &shape.width, &shape.height);
   g_hwnd = CreateWindowExA(shape.exStyle, kClassName, kWindowTitle, shape.style, shape.x, shape.y,
                            shape.width, shape.height, nullptr, nullptr, hInstance, nullptr);
   if (g_hwnd == nullptr) {

@@ -1,3 +1,5 @@
+#include "host/demo_options.h"
+#include "host/frame_fit.h"
 #include "host/host_state.h"
 #include "host/pixel_format.h"
 #include "host/present_frame.h"
@@ -7,6 +9,13 @@ void PresentFrame(const ScreenFrame* screen) {
   if (g_displayMode == kDisplayExclusive) return;
   if (g_hdc == nullptr) return;
   if (g_displayMode == kDisplayWindowed) {
+    if (g_options.scale > 1) {
+      // The window's client area is the scaled frame exactly.
+      const int width = g_options.scale * kFrameWidth;
+      const int height = g_options.scale * kFrameHeight;
+      PresentFitted(screen, {0, 0, width, height}, width, height);
+      return;
+    }
     SetDIBitsToDevice(g_hdc, 0, 0, kFrameWidth, kFrameHeight, 0, 0, 0, kFrameHeight,
                       screen->pixels, g_bitmapInfo, DIB_RGB_COLORS);
     return;
@@ -14,6 +23,10 @@ void PresentFrame(const ScreenFrame* screen) {
   // The client rectangle is asked anew each frame, so a resize shows at once.
   RECT client = {0, 0, 0, 0};
   GetClientRect(g_hwnd, &client);
+  if (g_options.fit != kFitStretch) {
+    PresentFitted(screen, FitFrame(g_options.fit, client.right, client.bottom), client.right, client.bottom);
+    return;
+  }
   StretchDIBits(g_hdc, 0, 0, client.right, client.bottom, 0, 0, kFrameWidth, kFrameHeight,
                 screen->pixels, g_bitmapInfo, DIB_RGB_COLORS, SRCCOPY);
 }

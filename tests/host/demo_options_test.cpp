@@ -4,6 +4,7 @@
 
 #include "host/command_line_split.h"
 #include "host/demo_options.h"
+#include "host/frame_fit.h"
 #include "host/frame_pacing.h"
 #include "host/host_state.h"
 #include "host_test_support.h"
@@ -57,6 +58,12 @@ TEST_F(DemoCommandLine, BadCommandLinesEndWithTwoAndOneLine) {
       {"--fps 60.5", "--fps takes a whole number from 0 to 1000, not 60.5"},
       {"--fps", "missing value after --fps"},
       {"--logo \"\"", "--logo needs a file name"},
+      {"--scale 0", "--scale takes a whole number from 1 to 16, not 0"},
+      {"--scale 17", "--scale takes a whole number from 1 to 16, not 17"},
+      {"--scale two", "--scale takes a whole number from 1 to 16, not two"},
+      {"--fit", "missing value after --fit"},
+      {"--fit wide", "--fit takes stretch, aspect or integer, not wide"},
+      {"--fit Aspect", "--fit takes stretch, aspect or integer, not Aspect"},
       {"--help=yes", "unknown option --help=yes"},
       {"stray", "unexpected argument stray"},
       {"--mode 1 \"two words\"", "unexpected argument two words"},
@@ -86,7 +93,8 @@ TEST_F(DemoCommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(err_, "");
     EXPECT_TRUE(CallsNamed(ScriptCalls(), "CreateWindowExA").empty());
   }
-  for (const char* option : {"--mode", "--fps", "--logo", "--help", "--version", "Escape"}) {
+  for (const char* option : {"--mode", "--fps", "--logo", "--scale", "--fit", "stretch", "aspect", "integer",
+                             "--help", "--version", "Escape"}) {
     EXPECT_NE(std::string(kDemoHelp).find(option), std::string::npos) << option;
   }
 }
@@ -99,6 +107,8 @@ TEST_F(DemoCommandLine, GoodOptionsTakeEffect) {
     int displayMode;
     int fps;
     const char* logo;
+    int scale = 1;
+    int fit = kFitStretch;
   };
   const Case cases[] = {
       {"", -1, 0, ""},  // -1: the effect's own choice
@@ -108,6 +118,10 @@ TEST_F(DemoCommandLine, GoodOptionsTakeEffect) {
       {"--mod 3", 3, 0, ""},  // a long option may be cut short
       {"--logo \"my logo.bmp\"", -1, 0, "my logo.bmp"},
       {"--logo=a\\\"b.bmp", -1, 0, "a\"b.bmp"},
+      {"--scale 3", -1, 0, "", 3},
+      {"--mode 1 --fit aspect --scale 16", 1, 0, "", 16, kFitAspect},
+      {"--fit integer", -1, 0, "", 1, kFitInteger},
+      {"--fit stretch", -1, 0, "", 1, kFitStretch},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
@@ -116,6 +130,8 @@ TEST_F(DemoCommandLine, GoodOptionsTakeEffect) {
     EXPECT_EQ(g_options.displayMode, c.displayMode);
     EXPECT_EQ(g_options.fps, c.fps);
     EXPECT_EQ(g_options.logo, c.logo);
+    EXPECT_EQ(g_options.scale, c.scale);
+    EXPECT_EQ(g_options.fit, c.fit);
   }
 }
 

@@ -410,6 +410,66 @@ def case_options(args, env):
         press_escape_until_exit(env, window, demo.process)
     print("--mode 1 --fps 60 --logo 'a logo/my logo.bmp': shown, resizable, Escape ends it")
 
+    # --scale 3: a client area of 960 x 720 (larger than this screen, so
+    # the picture is checked at --scale 2, which just fills it).
+    with Demo(args, env, options=["--scale", "3"]) as demo:
+        window = find_window(env, demo.process)
+        expect_client_size(env, window, (960, 720), "--scale 3")
+        press_escape_until_exit(env, window, demo.process)
+    with Demo(args, env, options=["--scale", "2"]) as demo:
+        window = find_window(env, demo.process)
+        expect_client_size(env, window, (640, 480), "--scale 2")
+        x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
+        deadline = time.monotonic() + APPEAR_LIMIT_S
+        while True:
+            shot = wait_for_picture(env, window, 2)
+            try:
+                check_blocks(shot, 2)
+                break
+            except Failure:
+                if time.monotonic() > deadline:
+                    raise
+            time.sleep(0.05)
+        check_stamp(shot, read_logo(args.logo), 2)
+        press_escape_until_exit(env, window, demo.process)
+    print("--scale 3: 960 x 720; --scale 2: 640 x 480 of 2 x 2 blocks")
+
+    # --fit integer in mode 1: at 500 x 400 the frame once, centred on black;
+    # at 640 x 480 (the whole screen) twice as large, no bar left.
+    with Demo(args, env, options=["--mode", "1", "--fit", "integer"]) as demo:
+        window = find_window(env, demo.process)
+        x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
+        # 500 x 400 holds the frame once: 320 x 240 at (90, 80), black around.
+        x_tool(env, "xdotool", "windowsize", "--sync", window, "500", "400")
+        expect_client_size(env, window, (500, 400), "mode 1, resized")
+        deadline = time.monotonic() + APPEAR_LIMIT_S
+        while True:
+            width, height, raw = screenshot(env, window)
+            bars = [raw[(y * width + x) * 3:(y * width + x) * 3 + 3]
+                    for y in range(0, height, 3) for x in range(0, width, 3)
+                    if not (90 <= x < 410 and 80 <= y < 320)]
+            lit = any(raw[(y * width + x) * 3:(y * width + x) * 3 + 3] != b"\0\0\0"
+                      for y in range(80, 320, 5) for x in range(90, 410, 5))
+            if lit and all(bar == b"\0\0\0" for bar in bars):
+                break
+            if time.monotonic() > deadline:
+                raise Failure("--fit integer at 500 x 400: bars not black or no picture")
+            time.sleep(0.05)
+        x_tool(env, "xdotool", "windowsize", "--sync", window, "640", "480")
+        expect_client_size(env, window, (640, 480), "mode 1, resized")
+        deadline = time.monotonic() + APPEAR_LIMIT_S
+        while True:
+            width, height, raw = screenshot(env, window)
+            try:
+                check_blocks((width, height, raw), 2)
+                break
+            except Failure:
+                if time.monotonic() > deadline:
+                    raise
+            time.sleep(0.05)
+        press_escape_until_exit(env, window, demo.process)
+    print("--mode 1 --fit integer: 500 x 400 centred on black, 640 x 480 of 2 x 2 blocks")
+
 
 def case_bad_logos(args, env):
     """What is no regular file is refused at once: no wait on a FIFO with
