@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/demo_options.h"
+#include "host/full_screen.h"
 #include "host/host_state.h"
 #include "host/startup_failure.h"
 #include "host/system_reason.h"
@@ -83,6 +84,7 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
     return 0;
   }
   ShowWindow(g_hwnd, nCmdShow);
+  BeginFullScreenState(g_hwnd, g_displayMode);
   g_hdc = GetDC(g_hwnd);
   for (std::atomic<uint8_t>& key : g_keys) key.store(0);
   for (std::atomic<uint8_t>& press : g_keyPresses) press.store(0);

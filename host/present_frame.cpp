@@ -1,5 +1,6 @@
 #include "host/demo_options.h"
 #include "host/frame_fit.h"
+#include "host/full_screen.h"
 #include "host/host_state.h"
 #include "host/pixel_format.h"
 #include "host/present_frame.h"
@@ -8,7 +9,7 @@ void PresentFrame(const ScreenFrame* screen) {
   // Exclusive full screen has its own path, which is not built here.
   if (g_displayMode == kDisplayExclusive) return;
   if (g_hdc == nullptr) return;
-  if (g_displayMode == kDisplayWindowed) {
+  if (g_displayMode == kDisplayWindowed && g_fullScreen.load() == 0) {
     if (g_options.scale > 1) {
       // The window's client area is the scaled frame exactly.
       const int width = g_options.scale * kFrameWidth;
@@ -23,8 +24,11 @@ void PresentFrame(const ScreenFrame* screen) {
   // The client rectangle is asked anew each frame, so a resize shows at once.
   RECT client = {0, 0, 0, 0};
   GetClientRect(g_hwnd, &client);
-  if (g_options.fit != kFitStretch) {
-    PresentFitted(screen, FitFrame(g_options.fit, client.right, client.bottom), client.right, client.bottom);
+  // The fixed window made full screen keeps whole pixels: the largest whole
+  // multiple, centred.
+  const int fit = g_displayMode == kDisplayWindowed ? kFitInteger : g_options.fit;
+  if (fit != kFitStretch) {
+    PresentFitted(screen, FitFrame(fit, client.right, client.bottom), client.right, client.bottom);
     return;
   }
   StretchDIBits(g_hdc, 0, 0, client.right, client.bottom, 0, 0, kFrameWidth, kFrameHeight,

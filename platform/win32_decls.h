@@ -68,6 +68,7 @@ typedef HICON HCURSOR;
 typedef struct HBRUSH__* HBRUSH;
 typedef struct HMENU__* HMENU;
 typedef void* HGDIOBJ;
+typedef struct HMONITOR__* HMONITOR;
 
 // ---- records --------------------------------------------------------------
 typedef struct tagPOINT {
@@ -81,6 +82,13 @@ typedef struct tagRECT {
   LONG right;
   LONG bottom;
 } RECT, *LPRECT;
+
+typedef struct tagMONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
 
 typedef struct tagMSG {
   HWND hwnd;
@@ -249,6 +257,7 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_F10 0x79
+#define VK_F11 0x7A
 #define VK_F12 0x7B
 #define VK_F13 0x7C
 #define VK_NUMLOCK 0x90
@@ -351,6 +360,31 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
 // thread; FALSE for a window that does not exist.
 BOOL WINAPI IsIconic(HWND hWnd);
 BOOL WINAPI IsWindowVisible(HWND hWnd);
+
+// ---- window placement (platform/window_placement.cpp) ----
+// host/full_screen.cpp, on the user-interface thread, for the switch
+// between the window and a borderless full screen: the styles (GWL_STYLE,
+// GWL_EXSTYLE; the old value, or 0), the outer rectangle in screen
+// coordinates, the new place and size (SWP_FRAMECHANGED makes a changed
+// style take effect; HWND_TOPMOST and HWND_NOTOPMOST set the topmost
+// style), and the display the window is on with its bounds.
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex);
+LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong);
+BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect);
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags);
+BOOL WINAPI GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi);
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+#define HWND_TOP ((HWND)0)
+#define HWND_TOPMOST ((HWND)-1)
+#define HWND_NOTOPMOST ((HWND)-2)
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_FRAMECHANGED 0x0020
+#define SWP_NOOWNERZORDER 0x0200
+#define MONITOR_DEFAULTTONEAREST 0x00000002
 
 // ---- messages (platform/message_queue.cpp, key_messages.cpp, window_calls.cpp,
 // and each backend's GetMessageA) ----

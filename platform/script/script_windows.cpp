@@ -48,6 +48,34 @@ int BackendCreateWindow(WindowRecord* window) {
 
 void BackendShowWindow(WindowRecord*, int) {}
 
+namespace {
+
+// Where a window with no place asked for goes.
+constexpr int kDefaultX = 40;
+constexpr int kDefaultY = 30;
+
+}  // namespace
+
+void BackendWindowRect(WindowRecord* window, RECT* outer) {
+  outer->left = window->x == CW_USEDEFAULT ? kDefaultX : window->x;
+  outer->top = window->y == CW_USEDEFAULT ? kDefaultY : window->y;
+  outer->right = outer->left + window->width;
+  outer->bottom = outer->top + window->height;
+}
+
+void BackendPlaceWindow(WindowRecord* window, int, int) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  if (ScriptWindow* data = ScriptWindowOf(window)) {
+    SizeScriptCanvas(data, window->clientWidth.load(), window->clientHeight.load());
+  }
+}
+
+int BackendWindowDisplay(WindowRecord*, RECT* bounds) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  *bounds = {0, 0, g_scriptScreenWidth, g_scriptScreenHeight};
+  return 0;
+}
+
 void BackendDestroyWindow(WindowRecord* window) {
   std::lock_guard<std::mutex> lock(g_scriptLock);
   delete ScriptWindowOf(window);

@@ -471,6 +471,44 @@ def case_options(args, env):
     print("--mode 1 --fit integer: 500 x 400 centred on black, 640 x 480 of 2 x 2 blocks")
 
 
+def wait_geometry(env, window, expected, why):
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while True:
+        got = window_geometry(env, window)
+        if got == expected:
+            return
+        if time.monotonic() > deadline:
+            raise Failure("%s: window at %r, expected %r" % (why, got, expected))
+        time.sleep(0.05)
+
+
+def case_full_screen(args, env):
+    """F11 and Alt+Enter: the fixed window over the whole screen, showing the
+    frame at twice its size, and back to where and how large it was."""
+    with Demo(args, env) as demo:
+        window = find_window(env, demo.process)
+        wait_for_picture(env, window, 1)
+        start = window_geometry(env, window)
+        for there, back in (("F11", "F11"), ("alt+Return", "F11"), ("F11", "alt+Return")):
+            press(env, window, there)
+            wait_geometry(env, window, (0, 0) + SCREEN, there)
+            deadline = time.monotonic() + APPEAR_LIMIT_S
+            while True:
+                shot = screenshot(env, window)
+                try:
+                    check_blocks(shot, 2)
+                    check_stamp(shot, read_logo(args.logo), 2)
+                    break
+                except Failure:
+                    if time.monotonic() > deadline:
+                        raise
+                time.sleep(0.05)
+            press(env, window, back)
+            wait_geometry(env, window, start, back)
+            print("%s there, %s back: %r, then %r again" % (there, back, (0, 0) + SCREEN, start))
+        press_escape_until_exit(env, window, demo.process)
+
+
 def case_bad_logos(args, env):
     """What is no regular file is refused at once: no wait on a FIFO with
     no writer, no endless read of a device, no folder read as a file."""
@@ -626,6 +664,7 @@ CASES = {
     "lost-window": case_lost_window,
     "logo-beside": case_logo_beside,
     "options": case_options,
+    "full-screen": case_full_screen,
     "lost-display": case_lost_display,
     "stretch": case_stretch,
     "covering": case_covering,
