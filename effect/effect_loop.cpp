@@ -5,20 +5,27 @@
 #include "raster/resolve_frame.h"
 
 // Here the effect meets the host shell, and only here: the loop reads the
-// run flag g_running, the key table g_keys and the time base ElapsedMs,
+// run flag g_running, the key table g_keys with its unseen presses, and the
+// time base ElapsedMs, pauses while the main window is unseen,
 // presents through PresentFrame, sets g_displayMode and reports a failed
 // set-up through ReportStartupFailure. Everything else of the effect knows
 // nothing of the host.
+#include <string>
+
+#include "host/demo_options.h"
+#include "host/frame_pacing.h"
 #include "host/host_state.h"
+#include "host/logo_location.h"
 #include "host/present_frame.h"
 #include "host/startup_failure.h"
+#include "host/unseen_wait.h"
 
 const char kLogoFileName[] = "lgo320.bmp";
 
 namespace {
 
-// The one place the display mode is chosen. A build for tests may choose
-// another; the program itself always runs windowed at 1:1.
+// The one place the display mode is chosen: --mode, else this. A build for
+// tests may choose another; the program itself runs windowed at 1:1.
 #ifndef LIGHTSOURCE_DISPLAY_MODE
 #define LIGHTSOURCE_DISPLAY_MODE 0
 #endif
@@ -27,23 +34,38 @@ constexpr int32_t kEffectDisplayMode = LIGHTSOURCE_DISPLAY_MODE;
 }  // namespace
 
 int EffectInit() {
-  g_displayMode = kEffectDisplayMode;
+  g_displayMode = g_options.displayMode >= 0 ? g_options.displayMode : kEffectDisplayMode;
+  std::string logo = g_options.logo;
+  if (logo.empty() && !LocateLogo(kLogoFileName, &logo)) return 0;
   const char* problem = "";
-  if (!PrepareEffectFrames(kLogoFileName, &problem)) {
-    ReportStartupFailure(kLogoFileName, problem);
+  if (!PrepareEffectFrames(logo.c_str(), &problem)) {
+    ReportStartupFailure(logo.c_str(), problem);
     return 0;
   }
   return 1;
 }
 
+namespace {
+
+// Escape is down now, or was pressed since the last look: a press and
+// release inside one frame, which a slow frame makes likely, still ends the
+// loop.
+bool EscapeAsked() { return g_keys[VK_ESCAPE].load() != 0 || TakeKeyPress(VK_ESCAPE) != 0; }
+
+}  // namespace
+
 void EffectRun() {
-  while (g_running.load() != 0 && g_keys[VK_ESCAPE].load() == 0) {
+  ResetFramePacing();
+  while (g_running.load() != 0 && !EscapeAsked()) {
+    // Nobody sees a frame of a minimised or hidden window.
+    if (PauseWhileMainWindowUnseen()) continue;
     // The first reading turns the rays, the second moves the light.
     uint32_t angleReading = ElapsedMs();
     uint32_t lightReading = ElapsedMs();
     RenderEffectFrame(angleReading, lightReading);
     ResolveFrame(g_accumFrame, g_screenFrame);
     PresentFrame(g_screenFrame);
+    PaceFrame(g_options.fps);
   }
 }
 

@@ -2,7 +2,8 @@
 // the worker thread, and the release after the worker has ended.
 #pragma once
 
-// The file the logo is read from, in the working directory.
+// The logo's file: looked for in the working directory, then beside the
+// program (host/logo_location.h).
 extern const char kLogoFileName[];
 
 // Fixes the DisplayMode, creates the frames, loads and checks the logo,
@@ -11,8 +12,10 @@ extern const char kLogoFileName[];
 int EffectInit();
 
 // Renders, resolves and presents frames, each timed by two readings of
-// ElapsedMs, until g_running is 0 or Escape is down (both tested before
-// every frame). A frame once begun is always presented.
+// ElapsedMs, until g_running is 0 or Escape is down or was pressed since
+// the last look (tested before every frame). A frame once begun is always
+// presented. While the main window is minimised or hidden it draws
+// nothing and pauses instead (host/unseen_wait.h).
 void EffectRun();
 
 // Gives back the frames and the logo.

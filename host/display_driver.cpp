@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/startup_failure.h"
+#include "host/system_reason.h"
 
 DriverEntry* g_driverList = nullptr;
 uint32_t g_driverCount = 0;
@@ -96,8 +98,13 @@ int SelectDisplayDriver(HINSTANCE hInstance) {
   g_selectedDriverGuid = nullptr;
   g_driverChoiceCancelled = 0;
   g_driverListShort = 0;
+  SetLastError(0);
   if (DirectDrawEnumerateA(EnumDriverCallback, nullptr) != DD_OK) {
-    ReportStartupFailure("the display drivers", "cannot be listed");
+    // With the system's reason where it gave one: where there is no
+    // display, that says so.
+    const std::string reason = GetLastError() != 0 ? LastSystemReason() : std::string();
+    ReportStartupFailure("the display drivers", reason.empty() ? "cannot be listed"
+                                                               : ("cannot be listed: " + reason).c_str());
     return EndChoice(0);
   }
   if (g_driverListShort) {

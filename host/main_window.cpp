@@ -1,8 +1,14 @@
 #include "host/main_window.h"
 
+#include <string>
+
+#include "host/demo_options.h"
+#include "host/full_screen.h"
 #include "host/host_state.h"
 #include "host/startup_failure.h"
+#include "host/system_reason.h"
 #include "host/window_proc.h"
+#include "host/window_scale.h"
 #include "raster/pixel_frames.h"
 
 const char kWindowTitle[] = "Zinnober Lightsource Logo";
@@ -69,14 +75,20 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
     ReportStartupFailure("the display mode", "not supported");
     return 0;
   }
+  if (g_options.scale > 1) ScaleWindowShape(g_displayMode, g_options.scale, &shape.width, &shape.height);
   g_hwnd = CreateWindowExA(shape.exStyle, kClassName, kWindowTitle, shape.style, shape.x, shape.y,
                            shape.width, shape.height, nullptr, nullptr, hInstance, nullptr);
   if (g_hwnd == nullptr) {
-    ReportStartupFailure("the main window", "cannot be created");
+    // With the system's reason: where there is no display, that says so.
+    const std::string reason = LastSystemReason();
+    ReportStartupFailure("the main window", reason.empty() ? "cannot be created"
+                                                           : ("cannot be created: " + reason).c_str());
     return 0;
   }
   ShowWindow(g_hwnd, nCmdShow);
+  BeginFullScreenState(g_hwnd, g_displayMode);
   g_hdc = GetDC(g_hwnd);
   for (std::atomic<uint8_t>& key : g_keys) key.store(0);
+  for (std::atomic<uint8_t>& press : g_keyPresses) press.store(0);
   return 1;
 }

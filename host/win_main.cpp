@@ -1,5 +1,6 @@
 // The program's entry point and its worker thread.
 #include "effect/effect_loop.h"
+#include "host/demo_options.h"
 #include "host/direct_draw.h"
 #include "host/display_driver.h"
 #include "host/host_state.h"
@@ -45,7 +46,10 @@ int CloseAndFail() {
 // Start-up failures end the program with exit code 1 after one line on
 // standard error (each step reports its own cause); a normal end is 0, and
 // so is the user's own cancel of the driver dialog.
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
+  // --help, --version and a bad command line end here.
+  const int optionsEnd = ReadDemoOptions(lpCmdLine);
+  if (optionsEnd >= 0) return optionsEnd;
   if (!InitPixelFormat()) {
     ReportStartupFailure("the pixel format", "out of memory");
     return 1;

@@ -1,6 +1,7 @@
 #include "host/window_proc.h"
 
 #include "effect/effect_loop.h"
+#include "host/full_screen.h"
 #include "host/host_state.h"
 
 HANDLE g_workerThread = nullptr;
@@ -32,7 +33,20 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   switch (message) {
     case WM_KEYDOWN:
       g_keys[wParam & 0xFF].store(1);
+      g_keyPresses[wParam & 0xFF].store(1);
+      // F11 switches to full screen and back; a held key's repeats do not.
+      if ((wParam & 0xFF) == VK_F11 && !(uint32_t(lParam) & (1u << 30)) && g_displayMode != kDisplayExclusive) {
+        ToggleFullScreen(hwnd);
+      }
       return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+Enter does the same; other keys with Alt are the system's.
+      if ((wParam & 0xFF) == VK_RETURN && (uint32_t(lParam) & (1u << 29)) && !(uint32_t(lParam) & (1u << 30)) &&
+          g_displayMode != kDisplayExclusive) {
+        ToggleFullScreen(hwnd);
+        return 0;
+      }
+      return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_KEYUP:
       g_keys[wParam & 0xFF].store(0);
       return 0;

@@ -17,6 +17,13 @@ struct WindowRecord;
 int BackendCreateWindow(WindowRecord* window);
 void BackendShowWindow(WindowRecord* window, int command);
 void BackendDestroyWindow(WindowRecord* window);
+// The window's outer rectangle on the screen, and its new place: the
+// record's style, exStyle and client size are already the new ones.
+void BackendWindowRect(WindowRecord* window, RECT* outer);
+void BackendPlaceWindow(WindowRecord* window, int outerX, int outerY);
+// The bounds of the display the window is mostly on, and that display's
+// number (0 for the first).
+int BackendWindowDisplay(WindowRecord* window, RECT* bounds);
 
 // The primary screen in pixels.
 void BackendScreenSize(int* width, int* height);

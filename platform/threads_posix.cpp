@@ -2,6 +2,7 @@
 // thread handle owns a small record shared with the thread itself; whichever
 // lets go of it last frees it.
 #include <pthread.h>
+#include <time.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -132,4 +133,12 @@ BOOL WINAPI CloseHandle(HANDLE hObject) {
   }
   LetGo(record);
   return TRUE;
+}
+
+VOID WINAPI Sleep(DWORD dwMilliseconds) {
+  NoteCall("Sleep", {intptr_t(dwMilliseconds)});
+  struct timespec pause = {time_t(dwMilliseconds / 1000), long(dwMilliseconds % 1000) * 1000000L};
+  // A signal cuts the pause short; the rest is waited for.
+  while (nanosleep(&pause, &pause) != 0) {
+  }
 }

@@ -16,9 +16,9 @@
 //     primary one (platform/direct_draw_objects.cpp); DirectDraw's failure
 //     codes are the platform's values but only ever compared with DD_OK.
 //
-// Deliberately absent: TerminateThread, Sleep and GetExitCodeThread (the
-// host waits for its worker instead of ending it by force, which can leave a
-// lock held).
+// Deliberately absent: TerminateThread and GetExitCodeThread (the host waits
+// for its worker instead of ending it by force, which can leave a lock
+// held); Sleep is only the worker's pause while nobody can see the window.
 //
 // DirectDraw's interfaces are COM-style records: a pointer to a table of
 // functions laid out in the platform's published method order, each taking
@@ -81,6 +81,7 @@ typedef HICON HCURSOR;
 typedef struct HBRUSH__* HBRUSH;
 typedef struct HMENU__* HMENU;
 typedef void* HGDIOBJ;
+typedef struct HMONITOR__* HMONITOR;
 
 // ---- records --------------------------------------------------------------
 typedef struct tagPOINT {
@@ -94,6 +95,13 @@ typedef struct tagRECT {
   LONG right;
   LONG bottom;
 } RECT, *LPRECT;
+
+typedef struct tagMONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
 
 typedef struct tagMSG {
   HWND hwnd;
@@ -203,6 +211,7 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
 // ShowWindow commands.
 #define SW_HIDE 0
+#define SW_SHOWNORMAL 1
 #define SW_SHOWMINIMIZED 2
 #define SW_SHOWMAXIMIZED 3
 #define SW_SHOW 5
@@ -275,6 +284,7 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_F10 0x79
+#define VK_F11 0x7A
 #define VK_F12 0x7B
 #define VK_F13 0x7C
 #define VK_NUMLOCK 0x90
@@ -307,6 +317,43 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwSt
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 // host/window_proc.cpp lets the ended worker's handle go.
 BOOL WINAPI CloseHandle(HANDLE hObject);
+// host/unseen_wait.cpp, on the worker while the main window is minimised
+// or hidden: a pause of about dwMilliseconds.
+VOID WINAPI Sleep(DWORD dwMilliseconds);
+
+// ---- the reason of a failed call (platform/last_error.cpp) ----
+// host/system_reason.cpp, straight after a call failed: the calling
+// thread's last error code, as the failed call set it.
+DWORD WINAPI GetLastError(void);
+VOID WINAPI SetLastError(DWORD dwErrCode);
+// host/system_reason.cpp: the words for an error code (only
+// FORMAT_MESSAGE_FROM_SYSTEM with FORMAT_MESSAGE_IGNORE_INSERTS, into the
+// caller's buffer). For the calling thread's last error they are the
+// backend's own account of it (for a missing display, the display
+// library's reason). The length written, or 0.
+DWORD WINAPI FormatMessageA(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId,
+                            LPSTR lpBuffer, DWORD nSize, void* Arguments);
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define ERROR_NOT_ENOUGH_MEMORY 8L
+#define ERROR_GEN_FAILURE 31L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_DEVICE_NOT_AVAILABLE 4319L
+
+// ---- the program's files (platform/file_lookup_posix.cpp; the module's
+// name is each backend's) ----
+// host/logo_location.cpp: the program's own file (hModule null) as a full
+// path. The length copied (nSize when cut short), or 0 when unknown.
+DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+// host/logo_location.cpp: the working folder as a full path. The length,
+// or the size needed when the buffer is too small, or 0 on failure.
+DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
+// host/logo_location.cpp: whether anything is at the name (a final link is
+// not followed); INVALID_FILE_ATTRIBUTES when nothing is.
+DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
 
 // ---- windows (platform/window_calls.cpp, gdi_objects.cpp, system_metrics.cpp) ----
 // host/main_window.cpp, once: the class "demo"; 0 when the name is taken.
@@ -334,6 +381,37 @@ HDC WINAPI GetDC(HWND hWnd);
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 // host/present_frame.cpp, every frame on the worker: the client area's size.
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
+// host/unseen_wait.cpp, every frame on the worker (platform/window_state.cpp):
+// whether the window is minimised, and whether it is shown at all
+// (ShowWindow's doing; a minimised window is still visible). Safe from any
+// thread; FALSE for a window that does not exist.
+BOOL WINAPI IsIconic(HWND hWnd);
+BOOL WINAPI IsWindowVisible(HWND hWnd);
+
+// ---- window placement (platform/window_placement.cpp) ----
+// host/full_screen.cpp, on the user-interface thread, for the switch
+// between the window and a borderless full screen: the styles (GWL_STYLE,
+// GWL_EXSTYLE; the old value, or 0), the outer rectangle in screen
+// coordinates, the new place and size (SWP_FRAMECHANGED makes a changed
+// style take effect; HWND_TOPMOST and HWND_NOTOPMOST set the topmost
+// style), and the display the window is on with its bounds.
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex);
+LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong);
+BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect);
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags);
+BOOL WINAPI GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi);
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
+#define HWND_TOP ((HWND)0)
+#define HWND_TOPMOST ((HWND)-1)
+#define HWND_NOTOPMOST ((HWND)-2)
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_FRAMECHANGED 0x0020
+#define SWP_NOOWNERZORDER 0x0200
+#define MONITOR_DEFAULTTONEAREST 0x00000002
 
 // ---- messages (platform/message_queue.cpp, key_messages.cpp, window_calls.cpp,
 // and each backend's GetMessageA) ----

@@ -6,8 +6,10 @@
 
 #include "platform/backend.h"
 #include "platform/gdi_objects.h"
+#include "platform/last_error.h"
 #include "platform/window_border.h"
 #include "platform/window_registry.h"
+#include "platform/window_state.h"
 
 namespace {
 
@@ -61,19 +63,30 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   // Only top-level windows of a given size are supported (CW_USEDEFAULT
   // stands for a position only).
   const WNDCLASSA* windowClass = FindWindowClass(lpClassName);
-  if (windowClass == nullptr || hWndParent != nullptr || (dwStyle & WS_CHILD) ||
-      nWidth == CW_USEDEFAULT || nHeight == CW_USEDEFAULT) {
+  if (windowClass == nullptr) {
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    return nullptr;
+  }
+  if (hWndParent != nullptr || (dwStyle & WS_CHILD) || nWidth == CW_USEDEFAULT || nHeight == CW_USEDEFAULT) {
+    SetLastErrorText(ERROR_GEN_FAILURE, "not a kind of window this layer makes");
     return nullptr;
   }
   WindowRecord* window = ClaimWindowRecord();
-  if (window == nullptr) return nullptr;
+  if (window == nullptr) {
+    SetLastErrorText(ERROR_NOT_ENOUGH_MEMORY, "no room for another window");
+    return nullptr;
+  }
   FillWindow(window, *windowClass, dwExStyle, lpWindowName, dwStyle, X, Y, nWidth, nHeight);
   window->handle.store(NewHandleValue());
+  // A backend that refuses sets the last error with its reason.
   if (!BackendCreateWindow(window)) {
     FreeWindowRecord(window);
     return nullptr;
   }
-  if (window->style & WS_VISIBLE) BackendShowWindow(window, SW_SHOW);
+  if (window->style & WS_VISIBLE) {
+    NoteShowCommand(window, SW_SHOW);
+    BackendShowWindow(window, SW_SHOW);
+  }
   return HandleOf(window);
 }
 
@@ -87,6 +100,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   } else {
     window->style |= WS_VISIBLE;
   }
+  NoteShowCommand(window, nCmdShow);
   BackendShowWindow(window, nCmdShow);
   return wasVisible;
 }

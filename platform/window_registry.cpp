@@ -82,6 +82,8 @@ WindowRecord* ClaimWindowRecord() {
 
 void FreeWindowRecord(WindowRecord* window) {
   window->deviceContext.store(0);
+  window->visible.store(0);
+  window->iconic.store(0);
   window->handle.store(0);
   window->backend = nullptr;
 }

@@ -18,6 +18,9 @@ struct WindowRecord {
   std::atomic<uintptr_t> deviceContext{0};
   std::atomic<int> clientWidth{0};
   std::atomic<int> clientHeight{0};
+  // What IsWindowVisible and IsIconic report (platform/window_state.cpp).
+  std::atomic<int> visible{0};
+  std::atomic<int> iconic{0};
 
   // Written on the user-interface thread before anyone else sees the handle.
   WNDPROC proc = nullptr;

@@ -16,7 +16,7 @@ windows_packages=(cmake make libstb-dev googletest python3
                   wine wine64 wine32:i386)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool x11-utils imagemagick python3
-               googletest g++-aarch64-linux-gnu qemu-user
+               googletest g++-aarch64-linux-gnu qemu-user ffmpeg openbox
                xserver-xorg-core xserver-xorg-video-dummy)
 
 case "${1:-build}" in

@@ -33,7 +33,7 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-int EncodeScreenPng(const ScreenFrame& screen, std::vector<uint8_t>* png) {
+int EncodeScreenPng(const ScreenFrame& screen, int compression, std::vector<uint8_t>* png) {
   std::vector<uint8_t> rgb(static_cast<size_t>(kFramePixels) * 3);
   for (int i = 0; i < kFramePixels; ++i) {
     unsigned v = screen.pixels[i];
@@ -42,6 +42,9 @@ int EncodeScreenPng(const ScreenFrame& screen, std::vector<uint8_t>* png) {
     rgb[3 * i + 2] = Widen5(v & 0x1F);
   }
   png->clear();
+  // The encoder reads its level from this one setting; the tool encodes one
+  // frame at a time.
+  stbi_write_png_compression_level = compression;
   PngOutput out = {png, 0};
   int written = stbi_write_png_to_func(AppendBytes, &out, kFrameWidth, kFrameHeight, 3, rgb.data(),
                                        kFrameWidth * 3);

@@ -5,7 +5,17 @@
 
 #include "raster/pixel_frames.h"
 
+// The encoder's compression level: higher levels search longer for
+// repeats, for smaller files (the encoder treats every level below 5 as 5,
+// its fastest). The pixels are the same at every level; only the size and
+// the time differ. The frames tool's default asks for the fastest: the
+// better trade for sequences of hundreds of frames.
+const int kPngCompressionFast = 1;
+const int kPngCompressionMin = 0;
+const int kPngCompressionMax = 9;
+
 // An 8-bit RGB PNG of the frame; every 5- or 6-bit field is widened by
-// repeating its top bits, so 0x1F becomes 0xFF and 0 stays 0. 1, or 0 when
+// repeating its top bits, so 0x1F becomes 0xFF and 0 stays 0. compression
+// is a level from kPngCompressionMin to kPngCompressionMax. 1, or 0 when
 // the encoder fails (out of memory).
-int EncodeScreenPng(const ScreenFrame& screen, std::vector<uint8_t>* png);
+int EncodeScreenPng(const ScreenFrame& screen, int compression, std::vector<uint8_t>* png);

@@ -29,6 +29,10 @@ void ScriptQueueTicks(const std::vector<DWORD>& readings);
 void ScriptSetTick(DWORD tick);
 
 void ScriptFailWindowCreation(int fail);
+
+// What GetModuleFileNameA reports as the program's file; empty (the reset's
+// choice): not known.
+void ScriptSetModuleFileName(const char* path);
 void ScriptFailThreadCreation(int fail);
 
 // Input as the real backend delivers it: key presses and releases become
@@ -38,6 +42,9 @@ void ScriptPostClose(HWND hwnd);
 
 // The user gives the window a new client size (0 x 0: minimised).
 void ScriptResizeClient(HWND hwnd, int width, int height);
+// The user minimises the window (1: IsIconic is then TRUE and the client
+// area 0 x 0) or restores it (0: the client size from before comes back).
+void ScriptMinimizeWindow(HWND hwnd, int minimized);
 
 // The client area, 0x00RRGGBB, rows top to bottom; empty for no window.
 std::vector<uint32_t> ScriptClientPixels(HWND hwnd, int* width, int* height);

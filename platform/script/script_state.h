@@ -10,6 +10,9 @@ struct ScriptWindow {
   int width = 0;
   int height = 0;
   uint32_t background = 0;
+  // The client size to come back to when a minimised window is restored.
+  int restoreWidth = 0;
+  int restoreHeight = 0;
 };
 
 extern std::mutex g_scriptLock;

@@ -1,17 +1,23 @@
 // The scripted backend's windows: each client area is a canvas in memory,
 // drawn into at once by whichever thread draws.
+#include <cstring>
+#include <string>
+
 #include "platform/backend.h"
 #include "platform/key_messages.h"
+#include "platform/last_error.h"
 #include "platform/message_queue.h"
 #include "platform/script/script_backend.h"
 #include "platform/script/script_state.h"
 #include "platform/window_registry.h"
+#include "platform/window_state.h"
 
 std::mutex g_scriptLock;
 int g_scriptScreenWidth = 1024;
 int g_scriptScreenHeight = 768;
 int g_scriptFailWindow = 0;
 int g_scriptFailThread = 0;
+std::string g_scriptModuleFileName;
 
 namespace {
 
@@ -29,7 +35,10 @@ void SizeScriptCanvas(ScriptWindow* window, int width, int height) {
 
 int BackendCreateWindow(WindowRecord* window) {
   std::lock_guard<std::mutex> lock(g_scriptLock);
-  if (g_scriptFailWindow) return 0;
+  if (g_scriptFailWindow) {
+    SetLastErrorText(ERROR_NOT_ENOUGH_MEMORY, "refused by the test");
+    return 0;
+  }
   ScriptWindow* data = new ScriptWindow;
   data->background = window->background;
   SizeScriptCanvas(data, window->clientWidth.load(), window->clientHeight.load());
@@ -38,6 +47,34 @@ int BackendCreateWindow(WindowRecord* window) {
 }
 
 void BackendShowWindow(WindowRecord*, int) {}
+
+namespace {
+
+// Where a window with no place asked for goes.
+constexpr int kDefaultX = 40;
+constexpr int kDefaultY = 30;
+
+}  // namespace
+
+void BackendWindowRect(WindowRecord* window, RECT* outer) {
+  outer->left = window->x == CW_USEDEFAULT ? kDefaultX : window->x;
+  outer->top = window->y == CW_USEDEFAULT ? kDefaultY : window->y;
+  outer->right = outer->left + window->width;
+  outer->bottom = outer->top + window->height;
+}
+
+void BackendPlaceWindow(WindowRecord* window, int, int) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  if (ScriptWindow* data = ScriptWindowOf(window)) {
+    SizeScriptCanvas(data, window->clientWidth.load(), window->clientHeight.load());
+  }
+}
+
+int BackendWindowDisplay(WindowRecord*, RECT* bounds) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  *bounds = {0, 0, g_scriptScreenWidth, g_scriptScreenHeight};
+  return 0;
+}
 
 void BackendDestroyWindow(WindowRecord* window) {
   std::lock_guard<std::mutex> lock(g_scriptLock);
@@ -98,6 +135,24 @@ void ScriptResizeClient(HWND hwnd, int width, int height) {
   if (ScriptWindow* data = ScriptWindowOf(window)) SizeScriptCanvas(data, width, height);
 }
 
+void ScriptMinimizeWindow(HWND hwnd, int minimized) {
+  WindowRecord* window = FindWindowRecord(hwnd);
+  if (window == nullptr) return;
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  ScriptWindow* data = ScriptWindowOf(window);
+  if (data == nullptr || (window->iconic.load() != 0) == (minimized != 0)) return;
+  if (minimized) {
+    data->restoreWidth = window->clientWidth.load();
+    data->restoreHeight = window->clientHeight.load();
+  }
+  const int width = minimized ? 0 : data->restoreWidth;
+  const int height = minimized ? 0 : data->restoreHeight;
+  window->clientWidth.store(width);
+  window->clientHeight.store(height);
+  SizeScriptCanvas(data, width, height);
+  NoteWindowIconic(window, minimized);
+}
+
 std::vector<uint32_t> ScriptClientPixels(HWND hwnd, int* width, int* height) {
   WindowRecord* window = FindWindowRecord(hwnd);
   std::lock_guard<std::mutex> lock(g_scriptLock);
@@ -123,4 +178,26 @@ void ScriptReset() {
   g_scriptScreenHeight = 768;
   g_scriptFailWindow = 0;
   g_scriptFailThread = 0;
+  g_scriptModuleFileName.clear();
+}
+
+void ScriptSetModuleFileName(const char* path) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  g_scriptModuleFileName = path;
+}
+
+DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
+  DWORD result = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_scriptLock);
+    const std::string& name = g_scriptModuleFileName;
+    if (hModule == nullptr && lpFilename != nullptr && nSize > 0 && !name.empty()) {
+      DWORD copied = DWORD(name.size()) < nSize ? DWORD(name.size()) : nSize - 1;
+      std::memcpy(lpFilename, name.data(), copied);
+      lpFilename[copied] = 0;
+      result = DWORD(name.size()) < nSize ? copied : nSize;
+    }
+  }
+  NoteCall("GetModuleFileNameA", {intptr_t(result)});
+  return result;
 }

@@ -5,6 +5,7 @@
 #include "platform/message_queue.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window_data.h"
+#include "platform/window_state.h"
 
 namespace {
 
@@ -40,6 +41,15 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
       window->clientWidth.store(0);
       window->clientHeight.store(0);
       SetDirectDrawWindowActive(0);
+      NoteWindowIconic(window, 1);
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      // Window managers without the hidden state unmap a window they
+      // minimise, and that is all the program hears of it.
+      NoteWindowIconic(window, 1);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      NoteWindowIconic(window, 0);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       SetDirectDrawWindowActive(0);
@@ -49,6 +59,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: {
+      NoteWindowIconic(window, 0);
       int width = 0, height = 0;
       SDL_GetWindowSize(data->window, &width, &height);
       ResizeClient(window, width, height);

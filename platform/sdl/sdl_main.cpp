@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/command_line_quote.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_stop_signals.h"
 #include "platform/sdl/sdl_video.h"
@@ -21,11 +22,9 @@ int main(int argc, char** argv) {
   // First of all, so that a stop signal at any later moment ends the
   // program in order.
   CatchStopSignals();
+  // Quoted so that WinMain's split gives back exactly these arguments.
   std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandLine += ' ';
-    commandLine += argv[i];
-  }
+  for (int i = 1; i < argc; ++i) AppendQuotedArgument(&commandLine, argv[i]);
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(&g_instanceMarker);
   int code = WinMain(instance, nullptr, commandLine.data(), SW_SHOWDEFAULT);
   if (DisplayLoss loss = DisplayLossSoFar()) {

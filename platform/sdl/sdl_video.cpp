@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/last_error.h"
 
 namespace {
 
 int g_videoState = 0;  // 0 not tried, 1 up, -1 failed
+char g_videoFailure[256] = {};  // why it failed, for the last error
 
 // Only the desktop the environment names is tried (the X server, which on
 // a Wayland desktop is usually there too, else Wayland itself). Without one
@@ -18,10 +22,16 @@ int StartVideo() {
     const char* driver = std::getenv("DISPLAY") != nullptr           ? "x11"
                          : std::getenv("WAYLAND_DISPLAY") != nullptr ? "wayland"
                                                                      : nullptr;
-    if (driver == nullptr) return 0;
+    if (driver == nullptr) {
+      std::snprintf(g_videoFailure, sizeof g_videoFailure, "no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+      return 0;
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::snprintf(g_videoFailure, sizeof g_videoFailure, "no display: %s", SDL_GetError());
+    return 0;
+  }
   SDL_StopTextInput();
   return 1;
 }
@@ -40,6 +50,7 @@ int EnsureVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     g_videoState = StartVideo() ? 1 : -1;
   }
+  if (g_videoState != 1) SetLastErrorText(ERROR_DEVICE_NOT_AVAILABLE, g_videoFailure);
   return g_videoState == 1;
 }
 

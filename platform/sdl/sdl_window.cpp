@@ -5,9 +5,11 @@
 
 #include "platform/backend.h"
 #include "platform/gdi_objects.h"
+#include "platform/last_error.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_window_data.h"
+#include "platform/window_border.h"
 
 namespace {
 
@@ -97,6 +99,7 @@ int BackendCreateWindow(WindowRecord* window) {
     if (data->renderer == nullptr) data->renderer = SDL_CreateRenderer(data->window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (data->renderer == nullptr) {
+    SetLastErrorText(ERROR_GEN_FAILURE, SDL_GetError());
     Release(data);
     return 0;
   }
@@ -171,4 +174,43 @@ void ResizeClient(WindowRecord* window, int width, int height) {
   data->canvasWidth = width;
   data->canvasHeight = height;
   data->dirty = 1;
+}
+
+void BackendWindowRect(WindowRecord* window, RECT* outer) {
+  SdlWindow* data = SdlWindowOf(window);
+  BorderInsets border = BorderInsetsForStyle(window->style);
+  int x = 0, y = 0, width = 0, height = 0;
+  if (data != nullptr) {
+    // SDL places and sizes the client area.
+    SDL_GetWindowPosition(data->window, &x, &y);
+    SDL_GetWindowSize(data->window, &width, &height);
+  }
+  outer->left = x - border.left;
+  outer->top = y - border.top;
+  outer->right = x + width + border.right;
+  outer->bottom = y + height + border.bottom;
+}
+
+void BackendPlaceWindow(WindowRecord* window, int outerX, int outerY) {
+  SdlWindow* data = SdlWindowOf(window);
+  if (data == nullptr) return;
+  BorderInsets border = BorderInsetsForStyle(window->style);
+  const int width = window->clientWidth.load() > 0 ? window->clientWidth.load() : 1;
+  const int height = window->clientHeight.load() > 0 ? window->clientHeight.load() : 1;
+  SDL_SetWindowBordered(data->window, (window->style & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowResizable(data->window, (window->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowAlwaysOnTop(data->window, (window->exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowSize(data->window, width, height);
+  SDL_SetWindowPosition(data->window, outerX + border.left, outerY + border.top);
+  ResizeClient(window, window->clientWidth.load(), window->clientHeight.load());
+}
+
+int BackendWindowDisplay(WindowRecord* window, RECT* bounds) {
+  SdlWindow* data = SdlWindowOf(window);
+  int display = data != nullptr ? SDL_GetWindowDisplayIndex(data->window) : 0;
+  if (display < 0) display = 0;
+  SDL_Rect rect = {0, 0, 0, 0};
+  SDL_GetDisplayBounds(display, &rect);
+  *bounds = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+  return display;
 }

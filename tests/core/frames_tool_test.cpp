@@ -9,8 +9,10 @@
 #include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <pty.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,18 +54,26 @@ class FramesTool : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the tool; returns its exit code and keeps what it wrote to stderr.
-  // limitSeconds > 0 kills a run that takes longer.
+  // Runs the tool; returns its exit code and keeps what it wrote to stderr
+  // and to stdout. limitSeconds > 0 kills a run that takes longer.
   int Run(const std::string& args, int limitSeconds = 0, const std::string& prefix = "") {
-    std::string errPath = (dir_.parent_path() / (dir_.filename().string() + ".stderr")).string();
+    const std::string base = (dir_.parent_path() / dir_.filename()).string();
+    const std::string errPath = base + ".stderr";
+    const std::string outPath = base + ".stdout";
     std::string limit = limitSeconds > 0 ? "timeout -s KILL " + std::to_string(limitSeconds) + " " : "";
     std::string cmd = "cd '" + dir_.string() + "' && " + limit + prefix + "'" + kTool + "' " + args + " 2> '" +
-                      errPath + "' >/dev/null";
+                      errPath + "' > '" + outPath + "'";
     int status = std::system(cmd.c_str());
-    std::ifstream in(errPath);
-    stderr_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    stderr_ = ReadWhole(errPath);
+    stdout_ = ReadWhole(outPath);
     fs::remove(errPath);
+    fs::remove(outPath);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   std::vector<uint8_t> Read(const std::string& name) {
@@ -108,8 +118,11 @@ class FramesTool : public ::testing::Test {
     }
   }
 
+  std::string Bytes(const std::string& name) { return ReadWhole((dir_ / name).string()); }
+
   fs::path dir_;
   std::string stderr_;
+  std::string stdout_;
 };
 
 TEST_F(FramesTool, WritesAllThreeOutputsOfOneFrame) {
@@ -145,38 +158,255 @@ TEST_F(FramesTool, SequenceNamesEachFrameByItsTime) {
   EXPECT_EQ(Read("single.raw"), Read("f4294967295.raw"));
 }
 
+// Each bad command line: exit code 2, one line that names the fault and
+// ends with the usage, nothing written to a file or to standard output.
 TEST_F(FramesTool, RejectsBadArgumentsWithUsage) {
-  const char* cases[] = {
-      "",                                    // no --ms
-      "--ms",                                // missing value
-      "--ms -1 --png f.png",                 // signed
-      "--ms 4294967296 --png f.png",         // beyond 32 bits
-      "--ms 12x --png f.png",                // not a number
-      "--ms 0:10:0 --png 'f{ms}.png'",       // zero step
-      "--ms 10:0:1 --png 'f{ms}.png'",       // backwards
-      "--ms 0:10:5 --png f.png",             // sequence without {ms}
-      "--ms 0 --frobnicate 1",               // unknown option
-      "--ms 0",                              // no output at all
-      "--ms 0:4294967295:1",                 // ... not even for a long sequence
-      "--ms 0:20:10 --ms 5 --png 'f{ms}.png'",  // --ms twice, either way round
-      "--ms 5 --ms 0:20:10 --png 'f{ms}.png'",
-      "--ms 0 --png a.png --png b.png",      // an output twice
-      "--logo a.bmp --logo b.bmp --ms 0 --png f.png",
-      "--ms 0 --png ''",                     // an empty name
-      "--ms 0 --rgb565 '' --png f.png",
-      "--logo '' --ms 0 --png f.png",
-      "--ms 0 --png f.raw --rgb565 f.raw",   // one file for two outputs
-      "--ms 0 --accum ./f.raw --rgb565 f.raw",
-      "--ms 0 --accum sub/../f.raw --png f.raw",
-      "--ms 0:10:5 --png 'f{ms}' --accum 'f{ms}'",
+  struct Case {
+    const char* args;
+    const char* names;  // a part of the message
   };
-  for (const char* args : cases) {
-    EXPECT_EQ(Run(args), 2) << args;
-    EXPECT_NE(stderr_.find("usage:"), std::string::npos) << args;
+  const Case cases[] = {
+      {"", "--ms is required"},
+      {"--ms", "missing value after --ms"},
+      {"--ms -1 --png f.png", "--ms takes a whole number"},  // signed
+      {"--ms 4294967296 --png f.png", "--ms takes a whole number"},  // beyond 32 bits
+      {"--ms 12x --png f.png", "--ms takes a whole number"},
+      {"--ms 0:10:0 --png 'f{ms}.png'", "step must be at least 1"},
+      {"--ms 10:0:1 --png 'f{ms}.png'", "must not end before it starts"},
+      {"--ms 0:10:5 --png f.png", "must contain {ms}"},  // sequence without a time field
+      {"--ms 0 --frobnicate 1", "unknown option --frobnicate"},
+      {"--bogus", "unknown option --bogus"},
+      {"--ms 0 --png f.png --bogus", "unknown option --bogus"},
+      {"-x --ms 0 --png f.png", "unknown option -x"},
+      {"--ms 0 f.png", "unexpected argument f.png"},
+      {"--ms 0", "no output"},
+      {"--ms 0:4294967295:1", "no output"},  // ... not even for a long sequence
+      {"--ms 0:20:10 --ms 5 --png 'f{ms}.png'", "--ms is given twice"},  // either way round
+      {"--ms 5 --ms 0:20:10 --png 'f{ms}.png'", "--ms is given twice"},
+      {"--ms 0 --png a.png --png b.png", "--png is given twice"},
+      {"--logo a.bmp --logo b.bmp --ms 0 --png f.png", "--logo is given twice"},
+      {"--ms 0 --png ''", "--png needs a file name"},
+      {"--ms 0 --rgb565 '' --png f.png", "--rgb565 needs a file name"},
+      {"--logo '' --ms 0 --png f.png", "--logo needs a file name"},
+      {"--ms 0 --png f.raw --rgb565 f.raw", "name the same file"},  // one file for two outputs
+      {"--ms 0 --accum ./f.raw --rgb565 f.raw", "name the same file"},
+      {"--ms 0 --accum sub/../f.raw --png f.raw", "name the same file"},
+      {"--ms 0:10:5 --png 'f{ms}' --accum 'f{ms}'", "name the same file"},
+      {"--ms 0 --png - --rgb565 -", "both name standard output"},
+      // Time fields.
+      {"--ms 0 --png 'f{ms:6}.png'", "a time field is {ms} or {ms:0N}"},
+      {"--ms 0 --png 'f{ms:0}.png'", "a time field is"},
+      {"--ms 0 --png 'f{ms:00}.png'", "a time field is"},
+      {"--ms 0 --png 'f{ms:011}.png'", "a time field is"},
+      {"--ms 0 --png 'f{ms:06.png'", "a time field is"},
+      {"--ms 0:10:5 --png 'f{ms:06}-{ms:x}.png'", "a time field is"},
+      {"--ms 0 --png 'f{ms'", "a time field is"},
+      // Frame rates.
+      {"--ms 0:10 --png 'f{ms}.png'", "needs a step (FIRST:LAST:STEP) or --fps"},
+      {"--ms 0 --fps 60 --png f.png", "--fps needs an --ms range"},
+      {"--ms 0:10:1 --fps 60 --png 'f{ms}.png'", "both set the step"},
+      {"--ms 0:10 --fps 0 --png 'f{ms}.png'", "--fps takes a rate"},
+      {"--ms 0:10 --fps 1000.001 --png 'f{ms}.png'", "--fps takes a rate"},
+      {"--ms 0:10 --fps 60.1234 --png 'f{ms}.png'", "--fps takes a rate"},
+      {"--ms 0:10 --fps -60 --png 'f{ms}.png'", "--fps takes a rate"},
+      {"--ms 0:10 --fps 6.0.0 --png 'f{ms}.png'", "--fps takes a rate"},
+      {"--ms 0:10 --fps . --png 'f{ms}.png'", "--fps takes a rate"},
+      {"--ms 0:10 --fps '' --png 'f{ms}.png'", "--fps takes a rate"},
+      {"--ms 0:10 --fps 60 --fps 30 --png 'f{ms}.png'", "--fps is given twice"},
+      {"--ms 0:10 --fps", "missing value after --fps"},
+      // PNG compression levels.
+      {"--ms 0 --png f.png --png-compression 10", "--png-compression takes a level from 0 to 9"},
+      {"--ms 0 --png f.png --png-compression -1", "--png-compression takes a level"},
+      {"--ms 0 --png f.png --png-compression ''", "--png-compression takes a level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(Run(c.args), 2);
+    EXPECT_NE(stderr_.find(c.names), std::string::npos) << stderr_;
+    EXPECT_NE(stderr_.find("usage:"), std::string::npos);
     EXPECT_EQ(stderr_.find("lightsource-frames: "), 0u) << stderr_;
     EXPECT_EQ(stderr_.find('\n'), stderr_.size() - 1) << "one line: " << stderr_;
-    EXPECT_EQ(FileCount(), 0u) << args;
+    EXPECT_EQ(FileCount(), 0u);
+    EXPECT_EQ(stdout_.size(), 0u);
   }
+}
+
+// --help wherever it stands among options: the help on standard output,
+// every option in it, exit code 0, nothing else done.
+TEST_F(FramesTool, HelpListsEveryOptionAndDoesNothingElse) {
+  for (const char* args : {"--help", "-h", "--ms 0 --png f.png --help", "--help --bogus"}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Run(args), 0);
+    EXPECT_EQ(stderr_, "");
+    EXPECT_EQ(stdout_.find("usage: lightsource-frames"), 0u) << stdout_;
+    for (const char* option : {"--ms", "--fps", "--png ", "--rgb565", "--accum", "--logo", "--png-compression",
+                               "--help", "{ms:0N}", "'-'", "ffmpeg"}) {
+      EXPECT_NE(stdout_.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(FileCount(), 0u);
+  }
+}
+
+// The names and times of sequences: {ms:0N} pads to N digits and never
+// cuts; --fps takes frame k at FIRST + k * 1000 / F rounded down.
+TEST_F(FramesTool, SequenceTimesAndPaddedNames) {
+  struct Case {
+    std::string args;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"--ms 0:20:10 --rgb565 'f{ms:06}.raw'", {"f000000.raw", "f000010.raw", "f000020.raw"}},
+      {"--ms 123 --rgb565 'f{ms:02}.raw'", {"f123.raw"}},
+      {"--ms 4294967295 --rgb565 'f{ms:010}.raw'", {"f4294967295.raw"}},
+      {"--ms 7 --rgb565 'a{ms}-{ms:03}.raw'", {"a7-007.raw"}},
+      {"--ms 0:100 --fps 60 --rgb565 'f{ms:03}.raw'",
+       {"f000.raw", "f016.raw", "f033.raw", "f050.raw", "f066.raw", "f083.raw", "f100.raw"}},
+      {"--ms 1000:1100 --fps 29.97 --rgb565 'f{ms}.raw'", {"f1000.raw", "f1033.raw", "f1066.raw", "f1100.raw"}},
+      {"--ms 5:7 --fps 1000 --rgb565 'f{ms}.raw'", {"f5.raw", "f6.raw", "f7.raw"}},
+      {"--ms 0:999 --fps 0.5 --rgb565 'f{ms}.raw'", {"f0.raw"}},
+      {"--ms 4294967294:4294967295 --fps 1000 --rgb565 'f{ms}.raw'", {"f4294967294.raw", "f4294967295.raw"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_EQ(Run("--logo '" + kLogo + "' " + c.args), 0) << stderr_;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.files);
+    for (const std::string& name : names) EXPECT_EQ(Read(name).size(), 153600u) << name;
+  }
+}
+
+// "-" is standard output: one frame's bytes exactly as its file would
+// hold them, a sequence's frames one after another, beside files too;
+// "./-" is a file.
+TEST_F(FramesTool, DashIsStandardOutput) {
+  const std::string logo = "--logo '" + kLogo + "' ";
+  ASSERT_EQ(Run(logo + "--ms 0:20:10 --rgb565 'f{ms}.raw' --accum 'a{ms}.raw' --png 'p{ms}.png'"), 0) << stderr_;
+  const std::string raw = Bytes("f0.raw") + Bytes("f10.raw") + Bytes("f20.raw");
+  const std::string accum = Bytes("a0.raw") + Bytes("a10.raw") + Bytes("a20.raw");
+  const std::string png10 = Bytes("p10.png");
+  ASSERT_EQ(raw.size(), 3 * 153600u);
+
+  ASSERT_EQ(Run(logo + "--ms 0:20:10 --rgb565 -"), 0) << stderr_;
+  EXPECT_TRUE(stdout_ == raw);
+  ASSERT_EQ(Run(logo + "--ms 0:20:10 --accum - --png 'q{ms}.png'"), 0) << stderr_;
+  EXPECT_TRUE(stdout_ == accum);
+  EXPECT_EQ(Bytes("q10.png"), png10);
+  ASSERT_EQ(Run(logo + "--ms 10 --png -"), 0) << stderr_;
+  EXPECT_TRUE(stdout_ == png10);
+  EXPECT_EQ(stderr_, "");
+
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  ASSERT_EQ(Run(logo + "--ms 10 --png ./-"), 0) << stderr_;
+  EXPECT_EQ(stdout_, "");
+  EXPECT_EQ(Bytes("-"), png10);
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+// Every compression level gives the same picture; the default is the
+// fast level 1, which makes a larger file than 9.
+TEST_F(FramesTool, PngCompressionLevelsKeepThePixels) {
+  if (std::system("command -v convert >/dev/null") != 0) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  const std::string logo = "--logo '" + kLogo + "' --ms 23000 ";
+  ASSERT_EQ(Run(logo + "--png default.png --rgb565 f.raw"), 0) << stderr_;
+  for (int level = 0; level <= 9; ++level) {
+    const std::string name = "l" + std::to_string(level) + ".png";
+    ASSERT_EQ(Run(logo + "--png-compression " + std::to_string(level) + " --png " + name), 0) << stderr_;
+  }
+  EXPECT_EQ(Bytes("default.png"), Bytes("l1.png"));
+  EXPECT_GT(Bytes("l1.png").size(), Bytes("l9.png").size());
+  EXPECT_EQ(Bytes("l0.png"), Bytes("l1.png"));  // the encoder's fastest is its floor
+  const std::string cmd = "cd '" + dir_.string() + "' && for f in l*.png; do convert $f rgb:$f.rgb || exit 1; done";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string reference = Bytes("l9.png.rgb");
+  ASSERT_EQ(reference.size(), 230400u);
+  for (int level = 0; level <= 8; ++level) {
+    EXPECT_TRUE(Bytes("l" + std::to_string(level) + ".png.rgb") == reference) << "level " << level;
+  }
+}
+
+// A line of progress on standard error when that is a terminal, for long
+// sequences only; never in a pipe or a file.
+TEST_F(FramesTool, ProgressOnlyOnATerminal) {
+  const std::string args = "--logo '" + kLogo + "' --ms 0:2000 --fps 100 --rgb565 - >/dev/null";
+  // Not a terminal: nothing.
+  ASSERT_EQ(Run("--logo '" + kLogo + "' --ms 0:2000 --fps 100 --rgb565 -"), 0);
+  EXPECT_EQ(stderr_, "");
+  EXPECT_EQ(stdout_.size(), 201 * 153600u);
+
+  int controller = -1;
+  int terminal = -1;
+  ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+  struct ProgressRun {
+    std::string command;
+    const char* expected;  // nullptr: no progress at all
+  };
+  const ProgressRun runs[] = {
+      {"'" + kTool + "' " + args, "lightsource-frames: frame 201 of 201 (2000 ms), 100 %\r\n"},
+      // Short: ends before a line would help.
+      {"'" + kTool + "' --logo '" + kLogo + "' --ms 0:98:1 --rgb565 - >/dev/null", nullptr},
+  };
+  for (const ProgressRun& run : runs) {
+    SCOPED_TRACE(run.command);
+    std::vector<std::string> argvText = {"/bin/sh", "-c", run.command};
+    std::vector<char*> argv;
+    for (std::string& text : argvText) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, terminal, 2);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string seen;
+    char buffer[4096];
+    fcntl(controller, F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = read(controller, buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
+    if (run.expected == nullptr) {
+      EXPECT_EQ(seen, "");
+    } else {
+      EXPECT_EQ(seen.find("\rlightsource-frames: frame "), 0u) << seen;
+      ASSERT_GE(seen.size(), std::strlen(run.expected));
+      EXPECT_EQ(seen.substr(seen.size() - std::strlen(run.expected)), run.expected) << seen;
+    }
+  }
+  close(controller);
+  close(terminal);
+}
+
+// The README's recipe for a video, with the system's ffmpeg: the frames
+// stream into it, and read back raw they are the frames the tool wrote.
+TEST_F(FramesTool, StreamMakesAVideoWithFfmpeg) {
+  if (std::system("command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null") != 0) {
+    GTEST_SKIP() << "ffmpeg is not installed";
+  }
+  const std::string tool = "'" + kTool + "' --logo '" + kLogo + "' ";
+  const std::string cmd =
+      "cd '" + dir_.string() + "' && " + tool +
+      "--ms 0:1000 --fps 60 --rgb565 - | ffmpeg -loglevel error -f rawvideo -pixel_format rgb565le"
+      " -video_size 320x240 -framerate 60 -i - out.mp4 && " + tool +
+      "--ms 0:100 --fps 60 --rgb565 - | ffmpeg -loglevel error -f rawvideo -pixel_format rgb565le"
+      " -video_size 320x240 -framerate 60 -i - -f rawvideo -pix_fmt rgb565le back.raw";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string probe = "ffprobe -v error -count_frames -select_streams v:0 -show_entries"
+                            " stream=width,height,nb_read_frames -of csv=p=0 '" + (dir_ / "out.mp4").string() + "'";
+  FILE* pipe = popen(probe.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[200] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+  pclose(pipe);
+  EXPECT_EQ(std::string(line), "320,240,61\n");
+  ASSERT_EQ(Run("--logo '" + kLogo + "' --ms 0:100 --fps 60 --rgb565 'f{ms:03}.raw'"), 0) << stderr_;
+  std::string frames;
+  for (const char* ms : {"000", "016", "033", "050", "066", "083", "100"}) frames += Bytes("f" + std::string(ms) + ".raw");
+  EXPECT_TRUE(Bytes("back.raw") == frames);
 }
 
 TEST_F(FramesTool, UnusableLogoGivesOneLineExitOneAndNoOutput) {

@@ -39,7 +39,7 @@ TEST(ScreenPng, DecodesToTheFrameWithEveryFieldWidened) {
     screen->pixels[i] = i < kCases * 320 ? kWidenings[i / 320].pixel : uint16_t(i * 40503u);
   }
   std::vector<uint8_t> png;
-  ASSERT_EQ(EncodeScreenPng(*screen, &png), 1);
+  ASSERT_EQ(EncodeScreenPng(*screen, kPngCompressionFast, &png), 1);
 
   int width = 0, height = 0, channels = 0;
   uint8_t* rgb = stbi_load_from_memory(png.data(), int(png.size()), &width, &height, &channels, 0);

@@ -324,15 +324,11 @@ def press(env, window, key):
 
 
 def press_escape_until_exit(env, window, program):
-    """Escape held down as a person holds it, until the program ends. (A tap
-    shorter than one frame may go unseen: the key state is read once a
-    frame, and a loaded machine can hand over press and release together.)"""
-    x_tool(env, "xdotool", "windowfocus", "--sync", window)
-    x_tool(env, "xdotool", "keydown", "Escape")
-    try:
-        wait_exit(program, 0, "Escape")
-    finally:
-        x_tool(env, "xdotool", "keyup", "Escape", check=False)
+    """One tap of Escape, as quick as xdotool makes it, ends the program: a
+    press is remembered until the effect loop has seen it, so even a press
+    and release that a loaded machine hands over inside one frame counts."""
+    press(env, window, "Escape")
+    wait_exit(program, 0, "Escape")
 
 
 def expect_client_size(env, window, expected, why):
@@ -343,19 +339,30 @@ def expect_client_size(env, window, expected, why):
 
 class Demo:
     """The program in a fresh working folder, with or without the logo; as a
-    context manager it ends the program and removes the folder on leaving."""
+    context manager it ends the program and removes the folder on leaving.
+    The program runs as a copy in the folder's bin/, beside which a logo lies
+    only when beside_logo is set."""
 
-    def __init__(self, args, env, with_logo=True, prepare=None, command=None):
+    def __init__(self, args, env, with_logo=True, prepare=None, beside_logo=False, options=(),
+                 launcher=None):
         """prepare: called with the logo's path in the folder before the start;
-        command: how to start the program, if not as args.program alone
-        (under Wine, say)."""
+        beside_logo: a copy of the logo beside the program too; options: the
+        program's arguments; launcher: turns the program's copy in the
+        folder's bin/ into the command that starts it (under Wine, say)."""
         self.folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
         if with_logo:
             shutil.copy(args.logo, os.path.join(self.folder, "lgo320.bmp"))
         if prepare is not None:
             prepare(os.path.join(self.folder, "lgo320.bmp"))
-        self.process = subprocess.Popen(command or [args.program], cwd=self.folder, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        self.bin = os.path.join(self.folder, "bin")
+        os.mkdir(self.bin)
+        program = os.path.join(self.bin, os.path.basename(args.program))
+        shutil.copy(args.program, program)
+        if beside_logo:
+            shutil.copy(args.logo, os.path.join(self.bin, "lgo320.bmp"))
+        command = (launcher(program) if launcher else [program]) + list(options)
+        self.process = subprocess.Popen(command, cwd=self.folder, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         text=True)
 
     def __enter__(self):
@@ -404,28 +411,182 @@ def case_close(args, env):
 
 def case_start_failures(args, env):
     # The logo missing on the X server: the program never tries to open a
-    # window. With no display at all the display drivers cannot be listed,
-    # which start-up settles before it reads the logo.
-    no_drivers = "lightsource: the display drivers: cannot be listed\n"
+    # window, and both places the logo is looked for are named. With no
+    # display at all the display drivers cannot be listed, which start-up
+    # settles before it reads the logo: the line says so, with the reason.
+    missing = ("lightsource: lgo320.bmp: not in the working folder ({folder}) nor beside the program"
+               " ({folder}/bin/lgo320.bmp)\n")
+    no_display = ("lightsource: the display drivers: cannot be listed: no display"
+                  " (DISPLAY and WAYLAND_DISPLAY are unset)\n")
     cases = (
-        (False, env["DISPLAY"], "lightsource: lgo320.bmp: cannot be opened: No such file or directory\n"),
-        (False, None, no_drivers),
-        (True, None, no_drivers),
+        (False, env["DISPLAY"], missing),
+        (False, None, no_display),
+        (True, None, no_display),
+        # A display that is not there: the display library's own reason.
+        (True, ":4095", "lightsource: the display drivers: cannot be listed: no display: "),
     )
     for with_logo, display, message in cases:
         run_env = dict(env)
         if display is None:
             run_env.pop("DISPLAY")
+        else:
+            run_env["DISPLAY"] = display
         with Demo(args, run_env, with_logo=with_logo) as demo:
+            message = message.replace("{folder}", demo.folder)
             code = demo.process.wait(timeout=EXIT_LIMIT_S)
             err = demo.process.stderr.read()
-            if code != 1 or err != message:
+            whole = message.endswith("\n")
+            if code != 1 or (err != message if whole else
+                             not (err.startswith(message) and err.count("\n") == 1 and err.endswith("\n")
+                                  and len(err) > len(message) + 1)):
                 raise Failure("expected code 1 and %r, got code %d and %r" % (message, code, err))
             found = x_tool(env, "xdotool", "search", "--name", TITLE, check=False).split()
             if found:
                 raise Failure("a window appeared")
-        print("%s: code 1, %r, no window" % ("no display" if display is None else "on the display",
-                                             message))
+        print("%s: code 1, %r, no window" % ("no display" if display is None else "display " + display,
+                                             err))
+
+
+def case_logo_beside(args, env):
+    """No logo in the working folder: the copy beside the program is shown."""
+    with Demo(args, env, with_logo=False, beside_logo=True) as demo:
+        window = find_window(env, demo.process)
+        wait_for_picture(env, window, 1)
+        press_escape_until_exit(env, window, demo.process)
+    print("logo beside the program: shown, Escape ends with 0")
+
+
+def case_options(args, env):
+    """The command line as a user types it: help, a fault, and options that
+    take effect (a logo whose name has a space, the resizable mode)."""
+    for options, code, out, err in (
+            (["--help"], 0, "usage: lightsource", ""),
+            (["--version"], 0, "lightsource (Zinnober Lightsource Logo) ", ""),
+            (["--bogus"], 2, "", "lightsource: unknown option --bogus (lightsource --help lists the options)\n"),
+            (["--mode", "9"], 2, "", "lightsource: --mode takes 0, 1, 2 or 3, not 9"
+                                      " (lightsource --help lists the options)\n"),
+            (["--fps"], 2, "", "lightsource: missing value after --fps (lightsource --help lists the options)\n")):
+        with Demo(args, env, options=options) as demo:
+            got = demo.process.wait(timeout=EXIT_LIMIT_S)
+            got_out, got_err = demo.process.stdout.read(), demo.process.stderr.read()
+            if got != code or not got_out.startswith(out) or (out == "") != (got_out == "") or got_err != err:
+                raise Failure("%s: expected %d, %r..., %r; got %d, %r, %r"
+                              % (options, code, out, err, got, got_out[:60], got_err))
+            if x_tool(env, "xdotool", "search", "--name", TITLE, check=False).split():
+                raise Failure("%s: a window appeared" % options)
+        print("%s: code %d" % (" ".join(options), code))
+
+    def logo_with_a_space(path):
+        os.mkdir(os.path.join(os.path.dirname(path), "a logo"))
+        shutil.copy(args.logo, os.path.join(os.path.dirname(path), "a logo", "my logo.bmp"))
+
+    with Demo(args, env, with_logo=False, prepare=logo_with_a_space,
+              options=["--mode", "1", "--fps", "60", "--logo", "a logo/my logo.bmp"]) as demo:
+        window = find_window(env, demo.process)
+        expect_client_size(env, window, (320, 239), "mode 1's window")
+        wait_for_picture(env, window, 1)
+        x_tool(env, "xdotool", "windowsize", "--sync", window, "640", "480")
+        expect_client_size(env, window, (640, 480), "mode 1's window, resized")
+        press_escape_until_exit(env, window, demo.process)
+    print("--mode 1 --fps 60 --logo 'a logo/my logo.bmp': shown, resizable, Escape ends it")
+
+    # --scale 3: a client area of 960 x 720 (larger than this screen, so
+    # the picture is checked at --scale 2, which just fills it).
+    with Demo(args, env, options=["--scale", "3"]) as demo:
+        window = find_window(env, demo.process)
+        expect_client_size(env, window, (960, 720), "--scale 3")
+        press_escape_until_exit(env, window, demo.process)
+    with Demo(args, env, options=["--scale", "2"]) as demo:
+        window = find_window(env, demo.process)
+        expect_client_size(env, window, (640, 480), "--scale 2")
+        x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
+        deadline = time.monotonic() + APPEAR_LIMIT_S
+        while True:
+            shot = wait_for_picture(env, window, 2)
+            try:
+                check_blocks(shot, 2)
+                break
+            except Failure:
+                if time.monotonic() > deadline:
+                    raise
+            time.sleep(0.05)
+        check_stamp(shot, read_logo(args.logo), 2)
+        press_escape_until_exit(env, window, demo.process)
+    print("--scale 3: 960 x 720; --scale 2: 640 x 480 of 2 x 2 blocks")
+
+    # --fit integer in mode 1: at 500 x 400 the frame once, centred on black;
+    # at 640 x 480 (the whole screen) twice as large, no bar left.
+    with Demo(args, env, options=["--mode", "1", "--fit", "integer"]) as demo:
+        window = find_window(env, demo.process)
+        x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
+        # 500 x 400 holds the frame once: 320 x 240 at (90, 80), black around.
+        x_tool(env, "xdotool", "windowsize", "--sync", window, "500", "400")
+        expect_client_size(env, window, (500, 400), "mode 1, resized")
+        deadline = time.monotonic() + APPEAR_LIMIT_S
+        while True:
+            width, height, raw = screenshot(env, window)
+            bars = [raw[(y * width + x) * 3:(y * width + x) * 3 + 3]
+                    for y in range(0, height, 3) for x in range(0, width, 3)
+                    if not (90 <= x < 410 and 80 <= y < 320)]
+            lit = any(raw[(y * width + x) * 3:(y * width + x) * 3 + 3] != b"\0\0\0"
+                      for y in range(80, 320, 5) for x in range(90, 410, 5))
+            if lit and all(bar == b"\0\0\0" for bar in bars):
+                break
+            if time.monotonic() > deadline:
+                raise Failure("--fit integer at 500 x 400: bars not black or no picture")
+            time.sleep(0.05)
+        x_tool(env, "xdotool", "windowsize", "--sync", window, "640", "480")
+        expect_client_size(env, window, (640, 480), "mode 1, resized")
+        deadline = time.monotonic() + APPEAR_LIMIT_S
+        while True:
+            width, height, raw = screenshot(env, window)
+            try:
+                check_blocks((width, height, raw), 2)
+                break
+            except Failure:
+                if time.monotonic() > deadline:
+                    raise
+            time.sleep(0.05)
+        press_escape_until_exit(env, window, demo.process)
+    print("--mode 1 --fit integer: 500 x 400 centred on black, 640 x 480 of 2 x 2 blocks")
+
+
+def wait_geometry(env, window, expected, why):
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while True:
+        got = window_geometry(env, window)
+        if got == expected:
+            return
+        if time.monotonic() > deadline:
+            raise Failure("%s: window at %r, expected %r" % (why, got, expected))
+        time.sleep(0.05)
+
+
+def case_full_screen(args, env):
+    """F11 and Alt+Enter: the fixed window over the whole screen, showing the
+    frame at twice its size, and back to where and how large it was."""
+    with Demo(args, env) as demo:
+        window = find_window(env, demo.process)
+        wait_for_picture(env, window, 1)
+        start = window_geometry(env, window)
+        for there, back in (("F11", "F11"), ("alt+Return", "F11"), ("F11", "alt+Return")):
+            press(env, window, there)
+            wait_geometry(env, window, (0, 0) + SCREEN, there)
+            deadline = time.monotonic() + APPEAR_LIMIT_S
+            while True:
+                shot = screenshot(env, window)
+                try:
+                    check_blocks(shot, 2)
+                    check_stamp(shot, read_logo(args.logo), 2)
+                    break
+                except Failure:
+                    if time.monotonic() > deadline:
+                        raise
+                time.sleep(0.05)
+            press(env, window, back)
+            wait_geometry(env, window, start, back)
+            print("%s there, %s back: %r, then %r again" % (there, back, (0, 0) + SCREEN, start))
+        press_escape_until_exit(env, window, demo.process)
 
 
 def case_bad_logos(args, env):
@@ -546,6 +707,9 @@ def case_stretch(args, env):
         # The user drags the window to the corner and makes it twice as large.
         x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
         x_tool(env, "xdotool", "windowsize", "--sync", window, "640", "480")
+        # Until a whole frame at the new size is on screen: right after the
+        # resize a shot can still hold the old picture or none.
+        logo = read_logo(args.logo)
         deadline = time.monotonic() + APPEAR_LIMIT_S
         while True:
             shot = screenshot(env, window)
@@ -553,12 +717,12 @@ def case_stretch(args, env):
                 if (shot[0], shot[1]) != SCREEN:
                     raise Failure("screenshot of %dx%d after the resize" % shot[:2])
                 check_blocks(shot, 2)
+                check_stamp(shot, logo, 2)
                 break
             except Failure:
                 if time.monotonic() > deadline:
                     raise
             time.sleep(0.05)
-        check_stamp(shot, read_logo(args.logo), 2)
         press_escape_until_exit(env, window, demo.process)
 
 
@@ -803,6 +967,9 @@ CASES = {
     "bad-logos": case_bad_logos,
     "signals": case_signals,
     "lost-window": case_lost_window,
+    "logo-beside": case_logo_beside,
+    "options": case_options,
+    "full-screen": case_full_screen,
     "lost-display": case_lost_display,
     "stretch": case_stretch,
     "covering": case_covering,

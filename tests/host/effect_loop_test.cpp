@@ -11,6 +11,8 @@
 #include "host/host_state.h"
 #include "host/main_window.h"
 #include "host/pixel_format.h"
+#include "host/unseen_wait.h"
+#include "host/window_proc.h"
 #include "host_test_support.h"
 #include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
@@ -82,10 +84,32 @@ TEST_F(EffectLoop, StopsOnlyBetweenFrames) {
       {"run flag clear before the first frame", [] { g_running.store(0); }, 0, nullptr, 0},
       {"Escape during the third frame", [] {}, 3, [] { g_keys[VK_ESCAPE].store(1); }, 3},
       {"run flag cleared during the second frame", [] {}, 2, [] { g_running.store(0); }, 2},
+      // Through the window procedure, as the keys arrive.
+      {"Escape pressed and released during the second frame", [] {}, 2,
+       [] {
+         MainWindowProc(g_hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+         MainWindowProc(g_hwnd, WM_KEYUP, VK_ESCAPE, 0);
+       },
+       2},
+      {"Escape pressed and released before the first frame",
+       [] {
+         MainWindowProc(g_hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+         MainWindowProc(g_hwnd, WM_KEYUP, VK_ESCAPE, 0);
+       },
+       0, nullptr, 0},
+      // Another key's press is no stop.
+      {"A pressed and released during the first frame", [] {}, 1,
+       [] {
+         MainWindowProc(g_hwnd, WM_KEYDOWN, 'A', 0);
+         MainWindowProc(g_hwnd, WM_KEYUP, 'A', 0);
+         g_running.store(0);
+       },
+       1},
   };
   for (const StopCase& c : cases) {
     g_running.store(1);
     g_keys[VK_ESCAPE].store(0);
+    g_keyPresses[VK_ESCAPE].store(0);
     c.before();
     size_t ticksBefore = CallsNamed(ScriptCalls(), "GetTickCount").size();
     int frames = Run([&](int n) {
@@ -94,6 +118,91 @@ TEST_F(EffectLoop, StopsOnlyBetweenFrames) {
     EXPECT_EQ(frames, c.frames) << c.what;
     size_t readings = CallsNamed(ScriptCalls(), "GetTickCount").size() - ticksBefore;
     EXPECT_EQ(readings, size_t(2 * c.frames)) << c.what << ": two clock readings a frame";
+  }
+}
+
+// While nobody can see the window the loop draws nothing and pauses; the
+// first frame after it is seen again is the one for the moment it is drawn.
+TEST_F(EffectLoop, PausesWhileTheWindowIsUnseen) {
+  struct UnseenCase {
+    const char* what;
+    void (*hide)();
+    void (*show)();
+  };
+  const UnseenCase cases[] = {
+      {"minimised by the user", [] { ScriptMinimizeWindow(g_hwnd, 1); }, [] { ScriptMinimizeWindow(g_hwnd, 0); }},
+      {"minimised by ShowWindow", [] { ShowWindow(g_hwnd, SW_MINIMIZE); }, [] { ShowWindow(g_hwnd, SW_RESTORE); }},
+      {"hidden", [] { ShowWindow(g_hwnd, SW_HIDE); }, [] { ShowWindow(g_hwnd, SW_SHOW); }},
+  };
+  constexpr int kPauses = 3;
+  constexpr uint32_t kShownAt = 50000;  // ms after the start, when the window is back
+  for (const UnseenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_running.store(1);
+    g_startTick = 1000;
+    ScriptSetTick(1000 + 400);
+    int presents = 0;
+    int pauses = 0;
+    size_t first = ScriptCalls().size();
+    ScriptSetCallHook([&](const ScriptCall& call) {
+      if (Named(call, "SetDIBitsToDevice") && ++presents == 1) c.hide();
+      if (Named(call, "SetDIBitsToDevice") && presents == 2) g_running.store(0);
+      if (Named(call, "Sleep")) {
+        EXPECT_EQ(call.args[0], intptr_t(kUnseenPauseMs));
+        if (++pauses == kPauses) {
+          ScriptSetTick(1000 + kShownAt);
+          c.show();
+        }
+      }
+    });
+    EffectRun();
+    ScriptSetCallHook(nullptr);
+    EXPECT_EQ(presents, 2);
+    EXPECT_EQ(pauses, kPauses);
+    // Between the two frames: only looks at the window and pauses; the
+    // clock is read for the second frame alone, after the last pause.
+    std::vector<ScriptCall> calls = ScriptCalls();
+    calls.erase(calls.begin(), calls.begin() + first);
+    std::vector<size_t> presentsAt = CallsNamed(calls, "SetDIBitsToDevice");
+    std::vector<size_t> pausesAt = CallsNamed(calls, "Sleep");
+    ASSERT_EQ(presentsAt.size(), 2u);
+    ASSERT_EQ(pausesAt.size(), size_t(kPauses));
+    EXPECT_GT(pausesAt.front(), presentsAt[0]);
+    EXPECT_LT(pausesAt.back(), presentsAt[1]);
+    std::vector<size_t> readings = CallsNamed(calls, "GetTickCount");
+    ASSERT_EQ(readings.size(), 4u);
+    EXPECT_GT(readings[2], pausesAt.back());
+    EXPECT_TRUE(SameFrame(*g_screenFrame, Reference(kShownAt, kShownAt)));
+    EXPECT_FALSE(IsIconic(g_hwnd));
+    EXPECT_TRUE(IsWindowVisible(g_hwnd));
+  }
+}
+
+// Escape and the run flag still end the loop while it pauses.
+TEST_F(EffectLoop, StopsWhilePausing) {
+  for (int escape : {1, 0}) {
+    g_running.store(1);
+    g_keyPresses[VK_ESCAPE].store(0);
+    ScriptMinimizeWindow(g_hwnd, 1);
+    int pauses = 0;
+    ScriptSetCallHook([&](const ScriptCall& call) {
+      if (Named(call, "Sleep") && ++pauses == 2) {
+        if (escape) {
+          MainWindowProc(g_hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+          MainWindowProc(g_hwnd, WM_KEYUP, VK_ESCAPE, 0);
+        } else {
+          g_running.store(0);
+        }
+      }
+    });
+    size_t first = ScriptCalls().size();
+    EffectRun();
+    ScriptSetCallHook(nullptr);
+    EXPECT_EQ(pauses, 2) << escape;
+    std::vector<ScriptCall> calls = ScriptCalls();
+    calls.erase(calls.begin(), calls.begin() + first);
+    EXPECT_TRUE(CallsNamed(calls, "SetDIBitsToDevice").empty()) << escape;
+    ScriptMinimizeWindow(g_hwnd, 0);
   }
 }
 

@@ -67,6 +67,7 @@ void HostTest::SetUp() {
   ScriptReset();
   g_running.store(0);
   for (std::atomic<uint8_t>& key : g_keys) key.store(0);
+  for (std::atomic<uint8_t>& press : g_keyPresses) press.store(0);
   g_displayMode = kDisplayWindowed;
   g_hwnd = nullptr;
   g_hdc = nullptr;

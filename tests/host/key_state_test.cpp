@@ -13,17 +13,18 @@ struct KeyCase {
   int entry;
   uint8_t before;
   uint8_t after;
+  uint8_t pressed;  // the unseen press noted for entry, from none
 };
 
 const KeyCase kWindowProcCases[] = {
-    {WM_KEYDOWN, VK_ESCAPE, VK_ESCAPE, 0, 1},
-    {WM_KEYUP, VK_ESCAPE, VK_ESCAPE, 1, 0},
-    {WM_KEYDOWN, 0x141, 0x41, 0, 1},      // only the low 8 bits count
-    {WM_KEYDOWN, 0x2BA, 0xBA, 0, 1},
-    {WM_KEYUP, 0xFFFFFF1B, VK_ESCAPE, 1, 0},
-    {WM_KEYDOWN, 0x100, 0, 0, 1},
-    {WM_SYSKEYDOWN, 'A', 'A', 0, 0},      // Alt held
-    {WM_SYSKEYUP, 'A', 'A', 1, 1},
+    {WM_KEYDOWN, VK_ESCAPE, VK_ESCAPE, 0, 1, 1},
+    {WM_KEYUP, VK_ESCAPE, VK_ESCAPE, 1, 0, 0},
+    {WM_KEYDOWN, 0x141, 0x41, 0, 1, 1},      // only the low 8 bits count
+    {WM_KEYDOWN, 0x2BA, 0xBA, 0, 1, 1},
+    {WM_KEYUP, 0xFFFFFF1B, VK_ESCAPE, 1, 0, 0},
+    {WM_KEYDOWN, 0x100, 0, 0, 1, 1},
+    {WM_SYSKEYDOWN, 'A', 'A', 0, 0, 0},      // Alt held
+    {WM_SYSKEYUP, 'A', 'A', 1, 1, 0},
 };
 
 using KeyState = HostTest;
@@ -31,9 +32,26 @@ using KeyState = HostTest;
 TEST_F(KeyState, WindowProcedureKeepsTheTable) {
   for (const KeyCase& c : kWindowProcCases) {
     g_keys[c.entry].store(c.before);
+    g_keyPresses[c.entry].store(0);
     EXPECT_EQ(MainWindowProc(nullptr, c.message, c.wParam, 0), 0);
     EXPECT_EQ(g_keys[c.entry].load(), c.after) << "message " << c.message << " wParam " << c.wParam;
+    EXPECT_EQ(g_keyPresses[c.entry].load(), c.pressed) << "message " << c.message << " wParam " << c.wParam;
   }
+}
+
+// A press is taken once: the note stays through the release until the
+// reader takes it, and is gone afterwards.
+TEST_F(KeyState, APressIsRememberedUntilTaken) {
+  EXPECT_EQ(TakeKeyPress(VK_ESCAPE), 0);
+  MainWindowProc(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+  MainWindowProc(nullptr, WM_KEYUP, VK_ESCAPE, 0);
+  EXPECT_EQ(g_keys[VK_ESCAPE].load(), 0);
+  EXPECT_EQ(TakeKeyPress(0x11B), 1) << "the low 8 bits name the key";
+  EXPECT_EQ(TakeKeyPress(VK_ESCAPE), 0);
+  // A new window starts with no press noted.
+  MainWindowProc(nullptr, WM_KEYDOWN, 'Q', 0);
+  ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
+  EXPECT_EQ(TakeKeyPress('Q'), 0);
 }
 
 TEST_F(KeyState, SystemKeysFromTheBackendNeverReachIt) {

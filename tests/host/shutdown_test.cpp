@@ -48,27 +48,45 @@ class Shutdown : public HostTest {
   bool framesAtReleaseDc_ = true;
 };
 
+// Escape given during the second frame ends the run after that frame.
+void ExpectEscapeEndsAfterTheSecondFrame(int code) {
+  EXPECT_EQ(code, 0);
+
+  // The worker: the start tick, two whole frames (the look at the window,
+  // two readings, one presentation), then the close request, and it ends.
+  std::vector<ScriptCall> worker = OnThread(ScriptCalls(), 1);
+  std::vector<std::string> names;
+  for (const ScriptCall& call : worker) names.push_back(call.name);
+  std::vector<std::string> expected = {"GetTickCount",
+                                       "IsIconic",     "IsWindowVisible", "GetTickCount", "GetTickCount",
+                                       "SetDIBitsToDevice",
+                                       "IsIconic",     "IsWindowVisible", "GetTickCount", "GetTickCount",
+                                       "SetDIBitsToDevice",
+                                       "PostMessageA", "ThreadExit"};
+  EXPECT_EQ(names, expected);
+  ASSERT_EQ(worker.size(), expected.size());
+  EXPECT_EQ(worker[11].args[1], WM_CLOSE);
+  EXPECT_EQ(worker[11].args[4], 1) << "the close request reaches the live window";
+}
+
 TEST_F(Shutdown, EscapeEndsAfterTheFrameInProgress) {
-  int code = RunWithInputAfterTwoFrames([] {
+  ExpectEscapeEndsAfterTheSecondFrame(RunWithInputAfterTwoFrames([] {
     ScriptPostKey(g_hwnd, VK_ESCAPE, 1, 0);
     // The worker goes on only once the window procedure has the key, so the
     // frame in progress is the last one.
     while (g_keys[VK_ESCAPE].load() == 0) std::this_thread::yield();
-  });
-  EXPECT_EQ(code, 0);
+  }));
+}
 
-  // The worker: the start tick, two whole frames (two readings, one
-  // presentation), then the close request, and it ends.
-  std::vector<ScriptCall> worker = OnThread(ScriptCalls(), 1);
-  std::vector<std::string> names;
-  for (const ScriptCall& call : worker) names.push_back(call.name);
-  std::vector<std::string> expected = {"GetTickCount",      "GetTickCount", "GetTickCount",
-                                       "SetDIBitsToDevice", "GetTickCount", "GetTickCount",
-                                       "SetDIBitsToDevice", "PostMessageA", "ThreadExit"};
-  EXPECT_EQ(names, expected);
-  ASSERT_EQ(worker.size(), expected.size());
-  EXPECT_EQ(worker[7].args[1], WM_CLOSE);
-  EXPECT_EQ(worker[7].args[4], 1) << "the close request reaches the live window";
+// A slow frame: Escape pressed and released again before it ends. The key
+// is up when the loop looks, but the press was remembered.
+TEST_F(Shutdown, EscapePressedAndReleasedInsideOneFrameStillEndsIt) {
+  ExpectEscapeEndsAfterTheSecondFrame(RunWithInputAfterTwoFrames([] {
+    ScriptPostKey(g_hwnd, VK_ESCAPE, 1, 0);
+    ScriptPostKey(g_hwnd, VK_ESCAPE, 0, 0);
+    // Both messages handled on the user-interface thread: the key is up again.
+    while (g_keyPresses[VK_ESCAPE].load() == 0 || g_keys[VK_ESCAPE].load() != 0) std::this_thread::yield();
+  }));
 }
 
 struct CloseCase {

@@ -1,5 +1,6 @@
 // Start-up failures: each ends WinMain with 1 after one line on standard
 // error naming the cause, and goes no further than the step that failed.
+#include "effect/effect_loop.h"
 #include "host_test_support.h"
 
 #include <sys/stat.h>
@@ -10,14 +11,40 @@ namespace {
 struct StartupCase {
   const char* name;
   void (*prepare)(const std::string& folder);
-  const char* message;
+  const char* message;  // {folder}: the test's working folder
   bool windowCreated;  // CreateWindowExA was reached
   bool windowShown;    // the window existed and went through the destroy sequence
 };
 
 const StartupCase kCases[] = {
-    {"logo missing", [](const std::string&) {},
+    // Every place looked in is named; the program's folder only where the
+    // system names the program's file.
+    {"logo missing", [](const std::string&) {}, "lightsource: lgo320.bmp: not in the working folder ({folder})\n",
+     false, false},
+    {"logo missing here and beside the program",
+     [](const std::string& folder) {
+       mkdir((folder + "/bin").c_str(), 0700);
+       ScriptSetModuleFileName((folder + "/bin/lightsource").c_str());
+     },
+     "lightsource: lgo320.bmp: not in the working folder ({folder}) nor beside the program "
+     "({folder}/bin/lgo320.bmp)\n",
+     false, false},
+    // A name that is there is the logo, whatever it is: no other is tried.
+    {"logo a broken link",
+     [](const std::string& folder) {
+       symlink("nowhere.bmp", (folder + "/lgo320.bmp").c_str());
+       mkdir((folder + "/bin").c_str(), 0700);
+       WriteLogo(folder + "/bin/lgo320.bmp");
+       ScriptSetModuleFileName((folder + "/bin/lightsource").c_str());
+     },
      "lightsource: lgo320.bmp: cannot be opened: No such file or directory\n", false, false},
+    {"logo beside the program unusable",
+     [](const std::string& folder) {
+       mkdir((folder + "/bin").c_str(), 0700);
+       WriteBitmap(folder + "/bin/lgo320.bmp", 320, 141, 8);
+       ScriptSetModuleFileName((folder + "/bin/lightsource").c_str());
+     },
+     "lightsource: {folder}/bin/lgo320.bmp: fewer than 142 rows\n", false, false},
     // Nothing that is not a regular file is waited on or read.
     {"logo a FIFO",
      [](const std::string& folder) { mkfifo((folder + "/lgo320.bmp").c_str(), 0600); },
@@ -49,7 +76,7 @@ const StartupCase kCases[] = {
        WriteLogo(folder + "/lgo320.bmp");
        ScriptFailWindowCreation(1);
      },
-     "lightsource: the main window: cannot be created\n", true, false},
+     "lightsource: the main window: cannot be created: refused by the test\n", true, false},
     {"thread refused",
      [](const std::string& folder) {
        WriteLogo(folder + "/lgo320.bmp");
@@ -70,7 +97,9 @@ TEST_P(StartupFailure, EndsWithOneAndOneLine) {
   int code = WinMain(TestInstance(), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(err, c.message);
+  std::string message = c.message;
+  for (size_t at; (at = message.find("{folder}")) != std::string::npos;) message.replace(at, 8, folder_);
+  EXPECT_EQ(err, message);
 
   std::vector<ScriptCall> calls = ScriptCalls();
   EXPECT_EQ(CallsNamed(calls, "CreateWindowExA").size(), c.windowCreated ? 1u : 0u);
@@ -81,6 +110,21 @@ TEST_P(StartupFailure, EndsWithOneAndOneLine) {
   EXPECT_TRUE(CallsNamed(calls, "SetDIBitsToDevice").empty());
   EXPECT_EQ(CallsNamed(calls, "DestroyWindow").size(), c.windowShown ? 1u : 0u);
   EXPECT_EQ(CallsNamed(calls, "ReleaseDC").size(), c.windowShown ? 1u : 0u);
+}
+
+// Without a logo in the working folder the copy beside the program is used;
+// with one, that one, even when the other is there too.
+TEST_F(HostTest, LogoBesideTheProgramWhenNoneIsInTheWorkingFolder) {
+  ASSERT_EQ(mkdir((folder_ + "/bin").c_str(), 0700), 0);
+  ScriptSetModuleFileName((folder_ + "/bin/lightsource").c_str());
+  WriteLogo(folder_ + "/bin/lgo320.bmp");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(EffectInit(), 1);
+  EffectRelease();
+  // The working folder's file first: here a bad one, which is then refused.
+  WriteBitmap(folder_ + "/lgo320.bmp", 320, 240, 24);
+  EXPECT_EQ(EffectInit(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lightsource: lgo320.bmp: not 8 bits per pixel\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, StartupFailure, ::testing::ValuesIn(kCases),

@@ -208,7 +208,7 @@ def shown_window(env, demo):
 
 
 def case_window(wine, args, env):
-    demo = e2e.Demo(args, env, command=wine.command(args.program))
+    demo = e2e.Demo(args, env, launcher=wine.command)
     try:
         window, shown_at = shown_window(env, demo)
         geometry = e2e.window_geometry(env, window)
@@ -225,7 +225,7 @@ def case_window(wine, args, env):
 
 def case_close(wine, args, env):
     for how in ("close request", "Alt+F4"):
-        demo = e2e.Demo(args, env, command=wine.command(args.program))
+        demo = e2e.Demo(args, env, launcher=wine.command)
         try:
             window = e2e.find_window(env, demo.process)
             e2e.wait_for_picture(env, window, 1)
@@ -239,15 +239,15 @@ def case_close(wine, args, env):
 
 
 def case_missing_logo(wine, args, env):
-    # One line, ending in the system's own reason (its wording is the system's).
-    start = "lightsource: lgo320.bmp: cannot be opened: "
-    demo = e2e.Demo(args, env, with_logo=False, command=wine.command(args.program))
+    # One line that names both places looked in (in the system's own spelling).
+    start = "lightsource: lgo320.bmp: not in the working folder ("
+    demo = e2e.Demo(args, env, with_logo=False, launcher=wine.command)
     try:
         code = demo.process.wait(timeout=e2e.APPEAR_LIMIT_S)
         err = demo.process.stderr.read()
         one_line = err.endswith("\n") and err.count("\n") == 1
-        if code != 1 or not one_line or not err.startswith(start) or len(err) <= len(start) + 1:
-            raise Failure("expected code 1 and one line %r<reason>, got code %d and %r" % (start, code, err))
+        if code != 1 or not one_line or not err.startswith(start) or ") nor beside the program (" not in err:
+            raise Failure("expected code 1 and one line %r..., got code %d and %r" % (start, code, err))
         if e2e.x_tool(env, "xdotool", "search", "--name", e2e.TITLE, check=False).split():
             raise Failure("a window appeared")
         print("missing logo, standard error redirected: code 1, %r, no window" % err)

@@ -1,0 +1,136 @@
+#include "host/demo_options.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "host/command_line_split.h"
+#include "host/frame_fit.h"
+
+DemoOptions g_options;
+
+const char kDemoHelp[] =
+    "usage: lightsource [options]\n"
+    "Shows the light-source logo effect until Escape or the window's close box ends it.\n"
+    "\n"
+    "  --mode M     0: a fixed window showing the frame 1:1 (the default);\n"
+    "               1: a resizable window, the frame stretched over it;\n"
+    "               2: a borderless window covering the screen, the frame stretched;\n"
+    "               3: exclusive full screen at 320 x 240\n"
+    "  --scale N    modes 0 and 1: a window for the frame N times larger (1 to 16), each\n"
+    "               frame pixel an exact N x N block\n"
+    "  --fit F      modes 1 and 2: stretch (the default) fills the window; aspect keeps\n"
+    "               4:3 with black bars; integer shows the largest whole multiple that\n"
+    "               fits, centred on black\n"
+    "  --fps N      at most N frames a second (1 to 1000; 0, the default: no cap)\n"
+    "  --logo FILE  the logo (default: lgo320.bmp in the working folder, else beside\n"
+    "               the program)\n"
+    "  --help       this text\n"
+    "  --version    the program's version\n"
+    "\n"
+    "Keys: Escape ends the program, as the close box and Alt+F4 do.\n"
+    "Exit codes: 0 a normal end, 1 a failed start, 2 a bad command line.\n";
+
+const char kDemoVersion[] = "lightsource (Zinnober Lightsource Logo) 1.0\n";
+
+namespace {
+
+enum OptionCode { kOptMode = 1000, kOptFps, kOptLogo, kOptHelp, kOptVersion, kOptScale, kOptFit };
+
+const struct option kLongOptions[] = {
+    {"mode", required_argument, nullptr, kOptMode},
+    {"fps", required_argument, nullptr, kOptFps},
+    {"scale", required_argument, nullptr, kOptScale},
+    {"fit", required_argument, nullptr, kOptFit},
+    {"logo", required_argument, nullptr, kOptLogo},
+    {"help", no_argument, nullptr, kOptHelp},
+    {"version", no_argument, nullptr, kOptVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A whole decimal number from low to high.
+bool ParseWhole(const char* text, long low, long high, int* value) {
+  if (text == nullptr || *text < '0' || *text > '9') return false;
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (*end != 0 || v < low || v > high) return false;
+  *value = int(v);
+  return true;
+}
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "lightsource: %s (lightsource --help lists the options)\n", why.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int ReadDemoOptions(const char* commandLine) {
+  std::vector<std::string> words = SplitCommandLine(commandLine);
+  words.insert(words.begin(), "lightsource");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(&word[0]);
+  argv.push_back(nullptr);
+  const int argc = int(words.size());
+
+  DemoOptions options;
+  // Our own messages, not getopt's; 0 starts a fresh scan.
+  opterr = 0;
+  optind = 0;
+  int code;
+  while ((code = getopt_long(argc, argv.data(), ":h", kLongOptions, nullptr)) != -1) {
+    const char* named = argv[optind - 1];
+    switch (code) {
+      case kOptMode:
+        if (!ParseWhole(optarg, 0, 3, &options.displayMode)) {
+          return Refuse(std::string("--mode takes 0, 1, 2 or 3, not ") + optarg);
+        }
+        break;
+      case kOptFps:
+        if (!ParseWhole(optarg, 0, 1000, &options.fps)) {
+          return Refuse(std::string("--fps takes a whole number from 0 to 1000, not ") + optarg);
+        }
+        break;
+      case kOptScale:
+        if (!ParseWhole(optarg, 1, 16, &options.scale)) {
+          return Refuse(std::string("--scale takes a whole number from 1 to 16, not ") + optarg);
+        }
+        break;
+      case kOptFit: {
+        const std::string fit = optarg;
+        if (fit == "stretch") {
+          options.fit = kFitStretch;
+        } else if (fit == "aspect") {
+          options.fit = kFitAspect;
+        } else if (fit == "integer") {
+          options.fit = kFitInteger;
+        } else {
+          return Refuse("--fit takes stretch, aspect or integer, not " + fit);
+        }
+        break;
+      }
+      case kOptLogo:
+        if (*optarg == 0) return Refuse("--logo needs a file name");
+        options.logo = optarg;
+        break;
+      case kOptHelp:
+      case 'h':
+        std::fputs(kDemoHelp, stdout);
+        std::fflush(stdout);
+        return 0;
+      case kOptVersion:
+        std::fputs(kDemoVersion, stdout);
+        std::fflush(stdout);
+        return 0;
+      case ':':
+        return Refuse(std::string("missing value after ") + named);
+      default:
+        return Refuse(std::string("unknown option ") + named);
+    }
+  }
+  if (optind < argc) return Refuse(std::string("unexpected argument ") + argv[optind]);
+  g_options = options;
+  return -1;
+}

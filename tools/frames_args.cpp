@@ -1,0 +1,224 @@
+#include "tools/frames_args.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "tools/frame_names.h"
+#include "tools/screen_png.h"
+#include "tools/stream_output.h"
+
+const OutputOption kFrameOutputs[3] = {
+    {"--accum", &FramesArgs::accum},
+    {"--rgb565", &FramesArgs::rgb565},
+    {"--png", &FramesArgs::png},
+};
+
+const char kFramesUsage[] =
+    "usage: lightsource-frames [--logo FILE] --ms N|FIRST:LAST:STEP|FIRST:LAST --fps F"
+    " [--png OUT.png] [--rgb565 OUT.raw] [--accum OUT.raw] [--png-compression 0-9] (--help for more)\n";
+
+const char kFramesHelp[] =
+    "usage: lightsource-frames [options] --ms TIMES OUTPUTS\n"
+    "Renders frames of the light-source effect without a window.\n"
+    "\n"
+    "Times (milliseconds since the effect began; both clock readings of a frame):\n"
+    "  --ms N                   the one frame at N (0 to 4294967295)\n"
+    "  --ms FIRST:LAST:STEP     a sequence: FIRST, FIRST+STEP, ... up to LAST\n"
+    "  --ms FIRST:LAST --fps F  a sequence at F frames a second (up to 1000, e.g. 60 or 29.97):\n"
+    "                           frame k at FIRST + k*1000/F, rounded down\n"
+    "\n"
+    "Outputs (at least one; '-' means standard output, where a sequence's frames\n"
+    "follow one another):\n"
+    "  --png FILE               the ScreenFrame as an 8-bit RGB PNG\n"
+    "  --rgb565 FILE            the raw ScreenFrame: 153,600 bytes, little-endian RGB565\n"
+    "  --accum FILE             the raw AccumFrame before the resolve: 307,200 bytes, 0x00RRGGBB\n"
+    "In a sequence every file name holds {ms}, the frame's time, or {ms:0N}, the time\n"
+    "zero-padded to N digits so that the names sort (f{ms:06}.png: f000016.png).\n"
+    "\n"
+    "Other options:\n"
+    "  --logo FILE              the logo (default lgo320.bmp in the working folder)\n"
+    "  --png-compression L      PNG compression level 0 (none) to 9 (smallest); default 1, fast\n"
+    "  --help                   this text\n"
+    "\n"
+    "Exit codes: 0 done, 1 a logo or an output failed, 2 bad arguments.\n"
+    "A video: lightsource-frames --ms 0:46000 --fps 60 --rgb565 - | ffmpeg -f rawvideo\n"
+    "  -pixel_format rgb565le -video_size 320x240 -framerate 60 -i - out.mp4\n";
+
+namespace {
+
+// Strict unsigned 32-bit decimal: digits only, no sign, no overflow.
+bool ParseMs(const std::string& text, uint32_t* value) {
+  if (text.empty() || text.size() > 10) return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (v > 0xFFFFFFFFu) return false;
+  *value = static_cast<uint32_t>(v);
+  return true;
+}
+
+// Splits FIRST:LAST[:STEP]; *parts is 1, 2 or 3.
+bool ParseMsSpec(const std::string& text, FrameTimes* times, int* parts, std::string* error) {
+  size_t colon1 = text.find(':');
+  if (colon1 == std::string::npos) {
+    if (!ParseMs(text, &times->first)) {
+      *error = "--ms takes a whole number of milliseconds from 0 to 4294967295: " + text;
+      return false;
+    }
+    times->last = times->first;
+    *parts = 1;
+    return true;
+  }
+  size_t colon2 = text.find(':', colon1 + 1);
+  bool good = ParseMs(text.substr(0, colon1), &times->first);
+  if (colon2 == std::string::npos) {
+    good = good && ParseMs(text.substr(colon1 + 1), &times->last);
+    *parts = 2;
+  } else {
+    good = good && ParseMs(text.substr(colon1 + 1, colon2 - colon1 - 1), &times->last) &&
+           ParseMs(text.substr(colon2 + 1), &times->step);
+    *parts = 3;
+  }
+  if (!good) {
+    *error = "--ms sequence must be FIRST:LAST:STEP, or FIRST:LAST with --fps, in whole milliseconds: " + text;
+    return false;
+  }
+  if (*parts == 3 && times->step == 0) {
+    *error = "--ms sequence step must be at least 1: " + text;
+    return false;
+  }
+  if (times->first > times->last) {
+    *error = "--ms sequence must not end before it starts: " + text;
+    return false;
+  }
+  return true;
+}
+
+bool ParseCompression(const std::string& text, int* level) {
+  if (text.size() != 1 || text[0] < '0' + kPngCompressionMin || text[0] > '0' + kPngCompressionMax) return false;
+  *level = text[0] - '0';
+  return true;
+}
+
+// Two spellings of one file ("f.raw", "./f.raw", "out/../f.raw") compare
+// equal once made absolute and normal.
+std::string ComparableName(const std::string& name) {
+  return std::filesystem::absolute(name).lexically_normal().string();
+}
+
+const char* const kValueOptions[] = {"--logo", "--ms", "--fps", "--png", "--rgb565", "--accum", "--png-compression"};
+
+bool IsValueOption(const std::string& option) {
+  for (const char* known : kValueOptions) {
+    if (option == known) return true;
+  }
+  return false;
+}
+
+// The checks that need every option: times, outputs, names.
+bool CheckWhole(FramesArgs* args, int msParts, bool haveFps, std::string* error) {
+  if (msParts == 0) {
+    *error = "--ms is required";
+    return false;
+  }
+  if (haveFps && msParts != 2) {
+    *error = msParts == 1 ? "--fps needs an --ms range FIRST:LAST" : "--ms FIRST:LAST:STEP and --fps both set the step";
+    return false;
+  }
+  if (!haveFps && msParts == 2) {
+    *error = "--ms FIRST:LAST needs a step (FIRST:LAST:STEP) or --fps";
+    return false;
+  }
+  args->sequence = msParts > 1;
+  std::vector<const OutputOption*> given;
+  for (const OutputOption& output : kFrameOutputs) {
+    if (!(args->*output.name).empty()) given.push_back(&output);
+  }
+  if (given.empty()) {
+    *error = "no output: give --png, --rgb565 or --accum";
+    return false;
+  }
+  for (size_t a = 0; a < given.size(); ++a) {
+    for (size_t b = a + 1; b < given.size(); ++b) {
+      const std::string& nameA = args->*given[a]->name;
+      const std::string& nameB = args->*given[b]->name;
+      if (nameA == kStandardOutputName && nameB == kStandardOutputName) {
+        *error = std::string(given[a]->option) + " and " + given[b]->option + " both name standard output (-)";
+        return false;
+      }
+      if (nameA != kStandardOutputName && nameB != kStandardOutputName &&
+          ComparableName(nameA) == ComparableName(nameB)) {
+        *error = std::string(given[a]->option) + " and " + given[b]->option + " name the same file: " + nameB;
+        return false;
+      }
+    }
+  }
+  for (const OutputOption* output : given) {
+    const std::string& name = args->*output->name;
+    if (name == kStandardOutputName) continue;
+    int fields = CountTimeFields(name, error);
+    if (fields < 0) return false;
+    if (args->sequence && fields == 0) {
+      *error = "with an --ms sequence every output file name must contain {ms} or {ms:0N}: " + name;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int ParseFramesArgs(int argc, char** argv, FramesArgs* args, std::string* error) {
+  args->pngCompression = kPngCompressionFast;
+  std::set<std::string> seen;
+  int msParts = 0;
+  bool haveFps = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
+      args->help = true;
+      return 1;
+    }
+    if (!IsValueOption(option)) {
+      *error = option.rfind("-", 0) == 0 ? "unknown option " + option
+                                          : "unexpected argument " + option + " (every value follows its option)";
+      return 0;
+    }
+    if (i + 1 >= argc) {
+      *error = "missing value after " + option;
+      return 0;
+    }
+    if (!seen.insert(option).second) {
+      *error = option + " is given twice";
+      return 0;
+    }
+    std::string value = argv[++i];
+    if (option == "--ms") {
+      if (!ParseMsSpec(value, &args->times, &msParts, error)) return 0;
+    } else if (option == "--fps") {
+      if (!ParseFrameRate(value, &args->times, error)) return 0;
+      haveFps = true;
+    } else if (option == "--png-compression") {
+      if (!ParseCompression(value, &args->pngCompression)) {
+        *error = "--png-compression takes a level from 0 to 9: " + value;
+        return 0;
+      }
+    } else if (value.empty()) {
+      *error = option + " needs a file name";
+      return 0;
+    } else if (option == "--logo") {
+      args->logo = value;
+    } else if (option == "--png") {
+      args->png = value;
+    } else if (option == "--rgb565") {
+      args->rgb565 = value;
+    } else {
+      args->accum = value;
+    }
+  }
+  return CheckWhole(args, msParts, haveFps, error) ? 1 : 0;
+}

@@ -1,0 +1,32 @@
+// The command line of lightsource-frames: what it asks for, its checks and
+// its help text.
+#pragma once
+#include <string>
+
+#include "tools/frame_times.h"
+
+struct FramesArgs {
+  std::string logo = "lgo320.bmp";
+  FrameTimes times;
+  bool sequence = false;
+  std::string png;
+  std::string rgb565;
+  std::string accum;
+  int pngCompression = 0;  // set from kPngCompressionFast unless asked
+  bool help = false;
+};
+
+// The outputs in the order a frame writes them, each with its option.
+struct OutputOption {
+  const char* option;
+  std::string FramesArgs::*name;
+};
+extern const OutputOption kFrameOutputs[3];
+
+// 1 with *args filled (args->help set: show the help and nothing else), or
+// 0 with *error set to one line's reason.
+int ParseFramesArgs(int argc, char** argv, FramesArgs* args, std::string* error);
+
+// The one-line usage that follows an error, and the whole help.
+extern const char kFramesUsage[];
+extern const char kFramesHelp[];
