@@ -92,6 +92,28 @@ void PrintFrameTable(const char* title, Micros micros) {
   }
 }
 
+// One table of rows against a baseline: each row's median and fastest
+// repetition, each with its ratio to the baseline's. Rows that did not run
+// are left out.
+void PrintAgainstBaseline(const SummaryReporter& reporter, const char* what, const char* baselineText,
+                          const std::string& baselineName,
+                          const std::vector<std::pair<std::string, std::string>>& rows, int labelWidth) {
+  const double baseline = reporter.Micros(baselineName);
+  const double fastestBaseline = reporter.FastestMicros(baselineName);
+  std::printf("\n%s, microseconds, median and fastest repetition (each over %s = %.1f us and %.1f us):\n",
+              what, baselineText, baseline, fastestBaseline);
+  for (const auto& [label, name] : rows) {
+    const double t = reporter.Micros(name);
+    if (t <= 0.0) continue;
+    const double fastest = reporter.FastestMicros(name);
+    std::printf("%*s %8.1f", labelWidth, label.c_str(), t);
+    PrintRatio(t, baseline);
+    std::printf(" %8.1f", fastest);
+    PrintRatio(fastest, fastestBaseline);
+    std::printf("\n");
+  }
+}
+
 void PrintSummary(const SummaryReporter& reporter) {
   PrintFrameTable("Whole frame, medians", [&reporter](const std::string& name) { return reporter.Micros(name); });
   // On a shared machine other work only ever adds time: the fastest
@@ -99,40 +121,18 @@ void PrintSummary(const SummaryReporter& reporter) {
   PrintFrameTable("Whole frame, fastest repetition",
                   [&reporter](const std::string& name) { return reporter.FastestMicros(name); });
 
-  const std::string baselineName = "BM_ResolveBaseline/memcpy_memset";
-  const double baseline = reporter.Micros(baselineName);
-  const double fastestBaseline = reporter.FastestMicros(baselineName);
-  std::printf("\nResolve, microseconds, median and fastest repetition (each over memcpy(153,600) + memset(307,200)"
-              " = %.1f us and %.1f us):\n",
-              baseline, fastestBaseline);
+  std::vector<std::pair<std::string, std::string>> resolves;
   for (int set = 0; set < kKernelSetCount; ++set) {
-    const std::string name = std::string("BM_Resolve/") + KernelSetName(set);
-    const double t = reporter.Micros(name);
-    if (t <= 0.0) continue;
-    const double fastest = reporter.FastestMicros(name);
-    std::printf("%16s %8.1f", KernelSetName(set), t);
-    PrintRatio(t, baseline);
-    std::printf(" %8.1f", fastest);
-    PrintRatio(fastest, fastestBaseline);
-    std::printf("\n");
+    resolves.emplace_back(KernelSetName(set), std::string("BM_Resolve/") + KernelSetName(set));
   }
-
-  const std::string presentBaselineName = "BM_PresentBaseline/memcpy";
-  const double presentBaseline = reporter.Micros(presentBaselineName);
-  const double fastestPresentBaseline = reporter.FastestMicros(presentBaselineName);
-  std::printf("\nFull-screen surface write per frame, microseconds, median and fastest repetition (each over"
-              " memcpy(153,600) = %.1f us and %.1f us):\n",
-              presentBaseline, fastestPresentBaseline);
-  for (const char* name : {"BM_PresentCopyBlock", "BM_PresentCopyRows", "BM_PresentConvert555"}) {
-    const double t = reporter.Micros(name);
-    if (t <= 0.0) continue;
-    const double fastest = reporter.FastestMicros(name);
-    std::printf("%22s %8.1f", name, t);
-    PrintRatio(t, presentBaseline);
-    std::printf(" %8.1f", fastest);
-    PrintRatio(fastest, fastestPresentBaseline);
-    std::printf("\n");
-  }
+  PrintAgainstBaseline(reporter, "Resolve", "memcpy(153,600) + memset(307,200)",
+                       "BM_ResolveBaseline/memcpy_memset", resolves, 16);
+  PrintAgainstBaseline(reporter, "Full-screen surface write per frame", "memcpy(153,600)",
+                       "BM_PresentBaseline/memcpy",
+                       {{"BM_PresentCopyBlock", "BM_PresentCopyBlock"},
+                        {"BM_PresentCopyRows", "BM_PresentCopyRows"},
+                        {"BM_PresentConvert555", "BM_PresentConvert555"}},
+                       22);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void Run(benchmark::State& state, int32_t pitch, uint32_t redMask, uint32_t gree
   for (auto _ : state) {
     WriteFrameToSurface(surface.data(), pitch, redMask, greenMask, blueMask, frame.data(),
                         kFrameWidth, kFrameHeight);
-    benchmark::DoNotOptimize(surface.data());
+    benchmark::DoNotOptimize(surface[0]);
     benchmark::ClobberMemory();
   }
 }
@@ -30,7 +30,7 @@ void BM_PresentBaseline(benchmark::State& state) {
   std::vector<uint8_t> surface(153600);
   for (auto _ : state) {
     std::memcpy(surface.data(), frame.data(), frame.size());
-    benchmark::DoNotOptimize(surface.data());
+    benchmark::DoNotOptimize(surface[0]);
     benchmark::ClobberMemory();
   }
 }

@@ -8,20 +8,12 @@
 #include "host/host_state.h"
 #include "host/main_window.h"
 #include "host/present_frame.h"
+#include "frame_pattern.h"
 #include "host_test_support.h"
 #include "platform/direct_draw_objects.h"
 #include "raster/pixel_frames.h"
 
 namespace {
-
-uint16_t PatternPixel(int x, int y) {
-  return uint16_t(((x * 7 + y) & 31) << 11 | ((x + y * 5) & 63) << 5 | ((x * 3 + y * 11) & 31));
-}
-
-uint32_t Shown(uint16_t v) {
-  uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
-  return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
-}
 
 class FullScreen : public HostTest {
  protected:
@@ -31,18 +23,23 @@ class FullScreen : public HostTest {
     g_directDraw2 = nullptr;
     g_primarySurface = nullptr;
     g_selectedDriverGuid = nullptr;
-    for (int y = 0; y < kFrameHeight; ++y) {
-      for (int x = 0; x < kFrameWidth; ++x) frame_.pixels[y * kFrameWidth + x] = PatternPixel(x, y);
-    }
+    FillPattern(&frame_);
     // 1000 x 700 takes the frame twice enlarged: 640 x 480 at (180, 110).
-    ScriptSetScreenSize(1000, 700);
     g_displayMode = kDisplayExclusive;
-    ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
+    Restart();
   }
 
   void TearDown() override {
     ShutdownDirectDraw();
     HostTest::TearDown();
+  }
+
+  // A fresh layer with the window of the fixture again, for the next case
+  // of a table.
+  void Restart() {
+    ScriptReset();
+    ScriptSetScreenSize(1000, 700);
+    ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
   }
 
   int Init() {
@@ -155,10 +152,7 @@ TEST_F(FullScreen, FailsAtEachStepAndReleasesWhatExists) {
     const size_t calls = ScriptCalls().size();
     ShutdownDirectDraw();
     EXPECT_EQ(ScriptCalls().size(), calls) << c.step;
-    // The next case starts afresh.
-    ScriptReset();
-    ScriptSetScreenSize(1000, 700);
-    ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
+    Restart();
   }
 }
 
@@ -233,9 +227,7 @@ TEST_F(FullScreen, FailingPresentKeepsTheBackBufferCount) {
     EXPECT_EQ(ScriptFlipCount(), 2) << step;
     ShutdownDirectDraw();
     EXPECT_EQ(LiveDirectDrawObjects(), 0) << step;
-    ScriptReset();
-    ScriptSetScreenSize(1000, 700);
-    ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
+    Restart();
   }
 }
 

@@ -47,15 +47,22 @@ def start_xvfb(screen=SCREEN):
          "%dx%dx24" % screen, "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
+    return server, read_display(server, read_end, Failure("Xvfb did not start"))
+
+
+def read_display(server, read_end, failure):
+    """The display an X server started with -displayfd names once it is
+    ready; failure is raised if it ends first."""
     number = b""
     with os.fdopen(read_end, "rb") as pipe:
         while not number.endswith(b"\n"):
             chunk = pipe.read(1)
             if not chunk:
                 server.kill()
-                raise Failure("Xvfb did not start")
+                server.wait()
+                raise failure
             number += chunk
-    return server, ":" + number.decode().strip()
+    return ":" + number.decode().strip()
 
 
 # Displays of Xorg's dummy driver, one output each: (width, height, x, y).
@@ -116,16 +123,7 @@ def start_displays(folder, displays):
          "-sharevts"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                server.kill()
-                server.wait()
-                raise Skipped("Xorg with the dummy driver did not start here")
-            number += chunk
-    return server, ":" + number.decode().strip()
+    return server, read_display(server, read_end, Skipped("Xorg with the dummy driver did not start here"))
 
 
 def x_tool(env, *args, check=True):

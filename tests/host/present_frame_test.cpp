@@ -5,31 +5,18 @@
 #include "host/main_window.h"
 #include "host/pixel_format.h"
 #include "host/present_frame.h"
+#include "frame_pattern.h"
 #include "host_test_support.h"
 #include "raster/pixel_frames.h"
 
 namespace {
-
-// Every frame pixel different from its neighbours, in all three channels.
-uint16_t PatternPixel(int x, int y) {
-  return uint16_t(((x * 7 + y) & 31) << 11 | ((x + y * 5) & 63) << 5 | ((x * 3 + y * 11) & 31));
-}
-
-// An RGB565 word as the client area shows it: channels widened by
-// repeating their top bits.
-uint32_t Shown(uint16_t v) {
-  uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
-  return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
-}
 
 class PresentFrameTest : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
     ASSERT_EQ(InitPixelFormat(), 1);
-    for (int y = 0; y < kFrameHeight; ++y) {
-      for (int x = 0; x < kFrameWidth; ++x) frame_.pixels[y * kFrameWidth + x] = PatternPixel(x, y);
-    }
+    FillPattern(&frame_);
   }
 
   void OpenWindow(int32_t mode) {
