@@ -214,3 +214,13 @@ int BackendWindowDisplay(WindowRecord* window, RECT* bounds) {
   *bounds = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
   return display;
 }
+
+int BackendDisplayBounds(int display, RECT* bounds) {
+  SDL_Rect rect;
+  if (!EnsureVideo() || display < 0 || display >= SDL_GetNumVideoDisplays() ||
+      SDL_GetDisplayBounds(display, &rect) != 0) {
+    return 0;
+  }
+  *bounds = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+  return 1;
+}
