@@ -66,13 +66,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     if (hWndInsertAfter == HWND_TOPMOST) window->exStyle |= WS_EX_TOPMOST;
     if (hWndInsertAfter == HWND_NOTOPMOST) window->exStyle &= ~DWORD(WS_EX_TOPMOST);
   }
-  window->x = X;
-  window->y = Y;
-  window->width = cx;
-  window->height = cy;
-  BorderInsets border = BorderInsetsForStyle(window->style);
-  window->clientWidth.store(std::max(0, cx - border.left - border.right));
-  window->clientHeight.store(std::max(0, cy - border.top - border.bottom));
+  PlaceWindowRecord(window, X, Y, cx, cy);
   BackendPlaceWindow(window, X, Y);
   return TRUE;
 }
