@@ -135,6 +135,11 @@ int ReadDemoOptions(const char* commandLine) {
       case ':':
         return Refuse(std::string("missing value after ") + named);
       default:
+        // A short option is named by its letter: inside a cluster ("-xy")
+        // the word it came in is not yet behind.
+        if (std::string(named).rfind("--", 0) != 0 && optopt > 0 && optopt < 128) {
+          return Refuse(std::string("unknown option -") + char(optopt));
+        }
         return Refuse(std::string("unknown option ") + named);
     }
   }

@@ -47,6 +47,7 @@ TEST_F(DemoCommandLine, BadCommandLinesEndWithTwoAndOneLine) {
   const Case cases[] = {
       {"--bogus", "unknown option --bogus"},
       {"-x", "unknown option -x"},
+      {"-xy", "unknown option -x"},
       {"--mode 0 --frobnicate", "unknown option --frobnicate"},
       {"--mode", "missing value after --mode"},
       {"--mode 4", "--mode takes 0, 1, 2 or 3, not 4"},
