@@ -435,9 +435,13 @@ def case_options(args, env):
         window = find_window(env, demo.process)
         expect_client_size(env, window, (640, 480), "--scale 2")
         x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
-        shot = until_shown(env, window, lambda shot: check_blocks(shot, 2),
-                           take=lambda: wait_for_picture(env, window, 2))
-        check_stamp(shot, read_logo(args.logo), 2)
+        logo = read_logo(args.logo)
+
+        def twice(shot):
+            check_blocks(shot, 2)
+            check_stamp(shot, logo, 2)
+
+        until_shown(env, window, twice, take=lambda: wait_for_picture(env, window, 2))
         press_escape_until_exit(env, window, demo.process)
     print("--scale 3: 960 x 720; --scale 2: 640 x 480 of 2 x 2 blocks")
 
@@ -617,13 +621,17 @@ def case_stretch(args, env):
         # The user drags the window to the corner and makes it twice as large.
         x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
         x_tool(env, "xdotool", "windowsize", "--sync", window, "640", "480")
+        # Until a whole frame at the new size is on screen: right after the
+        # resize a shot can still hold the old picture or none.
+        logo = read_logo(args.logo)
+
         def twice(shot):
             if (shot[0], shot[1]) != SCREEN:
                 raise Failure("screenshot of %dx%d after the resize" % shot[:2])
             check_blocks(shot, 2)
+            check_stamp(shot, logo, 2)
 
-        shot = until_shown(env, window, twice)
-        check_stamp(shot, read_logo(args.logo), 2)
+        until_shown(env, window, twice)
         press_escape_until_exit(env, window, demo.process)
 
 
