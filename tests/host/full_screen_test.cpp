@@ -53,7 +53,7 @@ void Deliver(UINT key, int altDown) {
   }
 }
 
-class FullScreen : public HostTest {
+class FullScreenToggle : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
@@ -62,7 +62,7 @@ class FullScreen : public HostTest {
   }
 };
 
-TEST_F(FullScreen, TogglesThereAndBackInEveryWindowMode) {
+TEST_F(FullScreenToggle, TogglesThereAndBackInEveryWindowMode) {
   struct Key {
     const char* name;
     UINT key;
@@ -112,7 +112,7 @@ TEST_F(FullScreen, TogglesThereAndBackInEveryWindowMode) {
 }
 
 // On a second display the full screen covers that display.
-TEST_F(FullScreen, CoversTheDisplayTheWindowIsOn) {
+TEST_F(FullScreenToggle, CoversTheDisplayTheWindowIsOn) {
   ScriptAddDisplay(1280, 0, 800, 600);
   g_displayMode = kDisplayResizable;
   ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
@@ -130,7 +130,7 @@ TEST_F(FullScreen, CoversTheDisplayTheWindowIsOn) {
 
 // Keys that are no switch: Enter alone, a held key's repeats, Alt with
 // another key.
-TEST_F(FullScreen, OtherKeysAndRepeatsDoNotSwitch) {
+TEST_F(FullScreenToggle, OtherKeysAndRepeatsDoNotSwitch) {
   g_displayMode = kDisplayWindowed;
   ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
   const Shape start = ShapeOf(g_hwnd);
@@ -144,7 +144,7 @@ TEST_F(FullScreen, OtherKeysAndRepeatsDoNotSwitch) {
 
 // The fixed window made full screen shows the largest whole multiple of the
 // frame, centred on black.
-TEST_F(FullScreen, TheFixedWindowFullScreenShowsWholeMultiples) {
+TEST_F(FullScreenToggle, TheFixedWindowFullScreenShowsWholeMultiples) {
   g_displayMode = kDisplayWindowed;
   ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
   ScreenFrame frame;
