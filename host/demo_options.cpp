@@ -19,6 +19,7 @@ const char kDemoHelp[] =
     "               1: a resizable window, the frame stretched over it;\n"
     "               2: a borderless window covering the screen, the frame stretched;\n"
     "               3: exclusive full screen at 320 x 240\n"
+    "  --display N  modes 2 and 3: the display to cover (0, the default, is the first)\n"
     "  --scale N    modes 0 and 1: a window for the frame N times larger (1 to 16), each\n"
     "               frame pixel an exact N x N block\n"
     "  --fit F      modes 1 and 2: stretch (the default) fills the window; aspect keeps\n"
@@ -30,19 +31,21 @@ const char kDemoHelp[] =
     "  --help       this text\n"
     "  --version    the program's version\n"
     "\n"
-    "Keys: Escape ends the program, as the close box and Alt+F4 do.\n"
+    "Keys: Escape ends the program, as the close box and Alt+F4 do; Alt+Enter and F11\n"
+    "switch between the window and a borderless full screen on its display (modes 0 to 2).\n"
     "Exit codes: 0 a normal end, 1 a failed start, 2 a bad command line.\n";
 
 const char kDemoVersion[] = "lightsource (Zinnober Lightsource Logo) 1.0\n";
 
 namespace {
 
-enum OptionCode { kOptMode = 1000, kOptFps, kOptLogo, kOptHelp, kOptVersion, kOptScale, kOptFit };
+enum OptionCode { kOptMode = 1000, kOptFps, kOptLogo, kOptHelp, kOptVersion, kOptScale, kOptFit, kOptDisplay };
 
 const struct option kLongOptions[] = {
     {"mode", required_argument, nullptr, kOptMode},
     {"fps", required_argument, nullptr, kOptFps},
     {"scale", required_argument, nullptr, kOptScale},
+    {"display", required_argument, nullptr, kOptDisplay},
     {"fit", required_argument, nullptr, kOptFit},
     {"logo", required_argument, nullptr, kOptLogo},
     {"help", no_argument, nullptr, kOptHelp},
@@ -93,6 +96,11 @@ int ReadDemoOptions(const char* commandLine) {
           return Refuse(std::string("--fps takes a whole number from 0 to 1000, not ") + optarg);
         }
         break;
+      case kOptDisplay:
+        if (!ParseWhole(optarg, 0, 63, &options.display)) {
+          return Refuse(std::string("--display takes a display number from 0, not ") + optarg);
+        }
+        break;
       case kOptScale:
         if (!ParseWhole(optarg, 1, 16, &options.scale)) {
           return Refuse(std::string("--scale takes a whole number from 1 to 16, not ") + optarg);
@@ -127,10 +135,18 @@ int ReadDemoOptions(const char* commandLine) {
       case ':':
         return Refuse(std::string("missing value after ") + named);
       default:
+        // A short option is named by its letter: inside a cluster ("-xy")
+        // the word it came in is not yet behind.
+        if (std::string(named).rfind("--", 0) != 0 && optopt > 0 && optopt < 128) {
+          return Refuse(std::string("unknown option -") + char(optopt));
+        }
         return Refuse(std::string("unknown option ") + named);
     }
   }
   if (optind < argc) return Refuse(std::string("unexpected argument ") + argv[optind]);
+  if (options.display >= 0 && (options.displayMode == 0 || options.displayMode == 1)) {
+    return Refuse("--display is for the full-screen modes 2 and 3");
+  }
   g_options = options;
   return -1;
 }

@@ -7,6 +7,7 @@
 struct DemoOptions {
   int displayMode = -1;  // --mode; -1: the effect's own choice
   int fps = 0;           // --fps; 0: no cap
+  int display = -1;      // --display; -1: the first display
   int scale = 1;         // --scale; the windowed modes' frame N times larger
   int fit = 0;           // --fit; kFitStretch, kFitAspect or kFitInteger (host/frame_fit.h)
   std::string logo;      // --logo; empty: looked for

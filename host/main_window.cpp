@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/demo_options.h"
+#include "host/display_choice.h"
 #include "host/full_screen.h"
 #include "host/host_state.h"
 #include "host/startup_failure.h"
@@ -76,6 +77,21 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
     return 0;
   }
   if (g_options.scale > 1) ScaleWindowShape(g_displayMode, g_options.scale, &shape.width, &shape.height);
+  if (g_options.display >= 0 && g_displayMode >= kDisplayCovering) {
+    // The full-screen modes cover the display asked for.
+    RECT bounds;
+    int count = 0;
+    if (!FindDisplay(g_options.display, &bounds, &count)) {
+      const std::string why = "not there (this desktop has " + std::to_string(count) + " display" +
+                              (count == 1 ? ")" : "s)");
+      ReportStartupFailure(("display " + std::to_string(g_options.display)).c_str(), why.c_str());
+      return 0;
+    }
+    shape.x = bounds.left;
+    shape.y = bounds.top;
+    shape.width = bounds.right - bounds.left;
+    shape.height = bounds.bottom - bounds.top;
+  }
   g_hwnd = CreateWindowExA(shape.exStyle, kClassName, kWindowTitle, shape.style, shape.x, shape.y,
                            shape.width, shape.height, nullptr, nullptr, hInstance, nullptr);
   if (g_hwnd == nullptr) {

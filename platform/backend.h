@@ -24,6 +24,8 @@ void BackendPlaceWindow(WindowRecord* window, int outerX, int outerY);
 // The bounds of the display the window is mostly on, and that display's
 // number (0 for the first).
 int BackendWindowDisplay(WindowRecord* window, RECT* bounds);
+// The bounds of display number `display`: 1, or 0 when there is no such.
+int BackendDisplayBounds(int display, RECT* bounds);
 
 // The primary screen in pixels.
 void BackendScreenSize(int* width, int* height);

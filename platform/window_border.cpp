@@ -1,6 +1,9 @@
 #include "platform/window_border.h"
 
+#include <algorithm>
+
 #include "platform/system_metrics.h"
+#include "platform/window_registry.h"
 
 DWORD EffectiveStyle(DWORD style) {
   if ((style & (WS_POPUP | WS_CHILD)) == 0) style |= WS_CAPTION;
@@ -19,4 +22,14 @@ BorderInsets BorderInsetsForStyle(DWORD style) {
   }
   int caption = (style & WS_CAPTION) == WS_CAPTION ? MetricValue(SM_CYCAPTION) : 0;
   return BorderInsets{cx, cy + caption, cx, cy};
+}
+
+void PlaceWindowRecord(WindowRecord* window, int x, int y, int width, int height) {
+  window->x = x;
+  window->y = y;
+  window->width = width;
+  window->height = height;
+  BorderInsets border = BorderInsetsForStyle(window->style);
+  window->clientWidth.store(std::max(0, width - border.left - border.right));
+  window->clientHeight.store(std::max(0, height - border.top - border.bottom));
 }

@@ -17,3 +17,9 @@ struct BorderInsets {
 
 // The border of an effective style on each side, in the system metrics' pixels.
 BorderInsets BorderInsetsForStyle(DWORD style);
+
+struct WindowRecord;
+
+// Gives the window its outer place and size, and the client size that its
+// style leaves inside.
+void PlaceWindowRecord(WindowRecord* window, int x, int y, int width, int height);

@@ -29,13 +29,7 @@ void FillWindow(WindowRecord* window, const WNDCLASSA& windowClass, DWORD exStyl
   window->proc = windowClass.lpfnWndProc;
   window->style = EffectiveStyle(style);
   window->exStyle = exStyle;
-  window->x = x;
-  window->y = y;
-  window->width = width;
-  window->height = height;
-  BorderInsets border = BorderInsetsForStyle(window->style);
-  window->clientWidth.store(std::max(0, width - border.left - border.right));
-  window->clientHeight.store(std::max(0, height - border.top - border.bottom));
+  PlaceWindowRecord(window, x, y, width, height);
   window->icon = windowClass.hIcon;
   window->cursor = windowClass.hCursor;
   window->background = BrushColour(windowClass.hbrBackground);

@@ -66,13 +66,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     if (hWndInsertAfter == HWND_TOPMOST) window->exStyle |= WS_EX_TOPMOST;
     if (hWndInsertAfter == HWND_NOTOPMOST) window->exStyle &= ~DWORD(WS_EX_TOPMOST);
   }
-  window->x = X;
-  window->y = Y;
-  window->width = cx;
-  window->height = cy;
-  BorderInsets border = BorderInsetsForStyle(window->style);
-  window->clientWidth.store(std::max(0, cx - border.left - border.right));
-  window->clientHeight.store(std::max(0, cy - border.top - border.bottom));
+  PlaceWindowRecord(window, X, Y, cx, cy);
   BackendPlaceWindow(window, X, Y);
   return TRUE;
 }
@@ -88,20 +82,24 @@ HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
 
 BOOL WINAPI GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi) {
   BOOL ok = FALSE;
-  if (hMonitor != nullptr && lpmi != nullptr && lpmi->cbSize >= sizeof(MONITORINFO)) {
-    // The display of the main window, which is the one that was asked for.
-    for (int i = 0; i < kMaxWindows && !ok; ++i) {
-      WindowRecord* window = WindowRecordAt(i);
-      if (window->handle.load() == 0) continue;
-      RECT bounds;
-      if (MonitorHandle(BackendWindowDisplay(window, &bounds)) == hMonitor) {
-        lpmi->rcMonitor = bounds;
-        lpmi->rcWork = bounds;
-        lpmi->dwFlags = 0;
-        ok = TRUE;
-      }
-    }
+  RECT bounds;
+  if (hMonitor != nullptr && lpmi != nullptr && lpmi->cbSize >= sizeof(MONITORINFO) &&
+      BackendDisplayBounds(int(reinterpret_cast<intptr_t>(hMonitor) - 1), &bounds)) {
+    lpmi->rcMonitor = bounds;
+    lpmi->rcWork = bounds;
+    lpmi->dwFlags = 0;
+    ok = TRUE;
   }
   NoteCall("GetMonitorInfoA", {Value(hMonitor), ok});
   return ok;
+}
+
+BOOL WINAPI EnumDisplayMonitors(HDC hdc, const RECT* lprcClip, MONITORENUMPROC lpfnEnum, LPARAM dwData) {
+  NoteCall("EnumDisplayMonitors", {Value(hdc), Value(lprcClip)});
+  if (hdc != nullptr || lprcClip != nullptr || lpfnEnum == nullptr) return FALSE;
+  RECT bounds;
+  for (int display = 0; BackendDisplayBounds(display, &bounds); ++display) {
+    if (!lpfnEnum(MonitorHandle(display), nullptr, &bounds, dwData)) break;
+  }
+  return TRUE;
 }

@@ -16,7 +16,7 @@ const OutputOption kFrameOutputs[3] = {
 };
 
 const char kFramesUsage[] =
-    "usage: lightsource-frames [--logo FILE] --ms N|FIRST:LAST:STEP|FIRST:LAST --fps F"
+    "usage: lightsource-frames [--logo FILE] --ms N|N,M|FIRST:LAST:STEP|FIRST:LAST --fps F"
     " [--png OUT.png] [--rgb565 OUT.raw] [--accum OUT.raw] [--png-compression 0-9] (--help for more)\n";
 
 const char kFramesHelp[] =
@@ -25,6 +25,7 @@ const char kFramesHelp[] =
     "\n"
     "Times (milliseconds since the effect began; both clock readings of a frame):\n"
     "  --ms N                   the one frame at N (0 to 4294967295)\n"
+    "  --ms FIRST,SECOND        the one frame whose rays are at FIRST and light at SECOND\n"
     "  --ms FIRST:LAST:STEP     a sequence: FIRST, FIRST+STEP, ... up to LAST\n"
     "  --ms FIRST:LAST --fps F  a sequence at F frames a second (up to 1000, e.g. 60 or 29.97):\n"
     "                           frame k at FIRST + k*1000/F, rounded down\n"
@@ -61,8 +62,21 @@ bool ParseMs(const std::string& text, uint32_t* value) {
   return true;
 }
 
-// Splits FIRST:LAST[:STEP]; *parts is 1, 2 or 3.
-bool ParseMsSpec(const std::string& text, FrameTimes* times, int* parts, std::string* error) {
+// Splits FIRST:LAST[:STEP]; *parts is 1, 2 or 3. FIRST,SECOND is one
+// frame with two readings (*parts 1, *second set).
+bool ParseMsSpec(const std::string& text, FrameTimes* times, int* parts, uint32_t* second, bool* two,
+                 std::string* error) {
+  size_t comma = text.find(',');
+  if (comma != std::string::npos) {
+    if (!ParseMs(text.substr(0, comma), &times->first) || !ParseMs(text.substr(comma + 1), second)) {
+      *error = "--ms FIRST,SECOND takes the frame's two readings in whole milliseconds: " + text;
+      return false;
+    }
+    times->last = times->first;
+    *parts = 1;
+    *two = true;
+    return true;
+  }
   size_t colon1 = text.find(':');
   if (colon1 == std::string::npos) {
     if (!ParseMs(text, &times->first)) {
@@ -198,7 +212,7 @@ int ParseFramesArgs(int argc, char** argv, FramesArgs* args, std::string* error)
     }
     std::string value = argv[++i];
     if (option == "--ms") {
-      if (!ParseMsSpec(value, &args->times, &msParts, error)) return 0;
+      if (!ParseMsSpec(value, &args->times, &msParts, &args->secondReading, &args->twoReadings, error)) return 0;
     } else if (option == "--fps") {
       if (!ParseFrameRate(value, &args->times, error)) return 0;
       haveFps = true;

@@ -9,6 +9,10 @@ struct FramesArgs {
   std::string logo = "lgo320.bmp";
   FrameTimes times;
   bool sequence = false;
+  // --ms FIRST,SECOND: the frame's two clock readings apart (the rays' and
+  // the light's); otherwise both are the frame's time.
+  bool twoReadings = false;
+  uint32_t secondReading = 0;
   std::string png;
   std::string rgb565;
   std::string accum;

@@ -53,7 +53,7 @@ int WriteFrame(const FramesArgs& args, uint32_t ms) {
     }
   }
 
-  RenderEffectFrame(ms, ms);
+  RenderEffectFrame(ms, args.twoReadings ? args.secondReading : ms);
   static OutputGroup group;
   static std::vector<uint8_t> bytes[3];
   // The accumulation is taken before the resolve clears it.

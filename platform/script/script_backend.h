@@ -23,6 +23,8 @@ struct ScriptCall {
 void ScriptReset();
 
 void ScriptSetScreenSize(int width, int height);
+// Another display beside the first (whose size ScriptSetScreenSize sets).
+void ScriptAddDisplay(int x, int y, int width, int height);
 // GetTickCount returns the queued readings in order, then the last one
 // again and again. ScriptSetTick(t) is ScriptQueueTicks({t}).
 void ScriptQueueTicks(const std::vector<DWORD>& readings);

@@ -18,6 +18,7 @@ int g_scriptScreenHeight = 768;
 int g_scriptFailWindow = 0;
 int g_scriptFailThread = 0;
 std::string g_scriptModuleFileName;
+std::vector<RECT> g_scriptDisplays;  // after the first, the screen
 
 namespace {
 
@@ -70,10 +71,33 @@ void BackendPlaceWindow(WindowRecord* window, int, int) {
   }
 }
 
-int BackendWindowDisplay(WindowRecord*, RECT* bounds) {
-  std::lock_guard<std::mutex> lock(g_scriptLock);
-  *bounds = {0, 0, g_scriptScreenWidth, g_scriptScreenHeight};
+// The display that holds the window's centre; else the first.
+int BackendWindowDisplay(WindowRecord* window, RECT* bounds) {
+  RECT outer;
+  BackendWindowRect(window, &outer);
+  const int x = (outer.left + outer.right) / 2;
+  const int y = (outer.top + outer.bottom) / 2;
+  for (int display = 0; BackendDisplayBounds(display, bounds); ++display) {
+    if (x >= bounds->left && x < bounds->right && y >= bounds->top && y < bounds->bottom) return display;
+  }
+  BackendDisplayBounds(0, bounds);
   return 0;
+}
+
+int BackendDisplayBounds(int display, RECT* bounds) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  if (display == 0) {
+    *bounds = {0, 0, g_scriptScreenWidth, g_scriptScreenHeight};
+    return 1;
+  }
+  if (display < 0 || size_t(display) > g_scriptDisplays.size()) return 0;
+  *bounds = g_scriptDisplays[size_t(display) - 1];
+  return 1;
+}
+
+void ScriptAddDisplay(int x, int y, int width, int height) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  g_scriptDisplays.push_back({x, y, x + width, y + height});
 }
 
 void BackendDestroyWindow(WindowRecord* window) {
@@ -179,6 +203,7 @@ void ScriptReset() {
   g_scriptFailWindow = 0;
   g_scriptFailThread = 0;
   g_scriptModuleFileName.clear();
+  g_scriptDisplays.clear();
 }
 
 void ScriptSetModuleFileName(const char* path) {

@@ -7,6 +7,7 @@
 #include "platform/gdi_objects.h"
 #include "platform/last_error.h"
 #include "platform/sdl/sdl_display_loss.h"
+#include "platform/sdl/sdl_renderer_choice.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_window_data.h"
 #include "platform/window_border.h"
@@ -95,8 +96,7 @@ int BackendCreateWindow(WindowRecord* window) {
   data->window = SDL_CreateWindow(window->title, Position(window->x), Position(window->y), width,
                                   height, FlagsForStyle(window->style, window->exStyle));
   if (data->window != nullptr) {
-    data->renderer = SDL_CreateRenderer(data->window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (data->renderer == nullptr) data->renderer = SDL_CreateRenderer(data->window, -1, SDL_RENDERER_SOFTWARE);
+    data->renderer = CreateWindowRenderer(data->window);
   }
   if (data->renderer == nullptr) {
     SetLastErrorText(ERROR_GEN_FAILURE, SDL_GetError());
@@ -213,4 +213,14 @@ int BackendWindowDisplay(WindowRecord* window, RECT* bounds) {
   SDL_GetDisplayBounds(display, &rect);
   *bounds = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
   return display;
+}
+
+int BackendDisplayBounds(int display, RECT* bounds) {
+  SDL_Rect rect;
+  if (!EnsureVideo() || display < 0 || display >= SDL_GetNumVideoDisplays() ||
+      SDL_GetDisplayBounds(display, &rect) != 0) {
+    return 0;
+  }
+  *bounds = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+  return 1;
 }

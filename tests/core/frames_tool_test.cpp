@@ -25,6 +25,10 @@
 #include <thread>
 #include <vector>
 
+#include "effect/effect_setup.h"
+#include "raster/pixel_frames.h"
+#include "raster/resolve_frame.h"
+
 extern char** environ;
 
 namespace {
@@ -214,6 +218,12 @@ TEST_F(FramesTool, RejectsBadArgumentsWithUsage) {
       {"--ms 0:10 --fps '' --png 'f{ms}.png'", "--fps takes a rate"},
       {"--ms 0:10 --fps 60 --fps 30 --png 'f{ms}.png'", "--fps is given twice"},
       {"--ms 0:10 --fps", "missing value after --fps"},
+      // Two readings: one frame only.
+      {"--ms 5, --png f.png", "--ms FIRST,SECOND takes"},
+      {"--ms ,5 --png f.png", "--ms FIRST,SECOND takes"},
+      {"--ms 1,2,3 --png f.png", "--ms FIRST,SECOND takes"},
+      {"--ms 0:10,5 --png 'f{ms}.png'", "--ms FIRST,SECOND takes"},
+      {"--ms 1,2 --fps 60 --png f.png", "--fps needs an --ms range"},
       // PNG compression levels.
       {"--ms 0 --png f.png --png-compression 10", "--png-compression takes a level from 0 to 9"},
       {"--ms 0 --png f.png --png-compression -1", "--png-compression takes a level"},
@@ -277,6 +287,26 @@ TEST_F(FramesTool, SequenceTimesAndPaddedNames) {
     EXPECT_EQ(names, c.files);
     for (const std::string& name : names) EXPECT_EQ(Read(name).size(), 153600u) << name;
   }
+}
+
+// --ms FIRST,SECOND: the rays at the first reading, the light at the
+// second, exactly as the effect's loop draws such a frame.
+TEST_F(FramesTool, TwoReadingsRenderThatFrame) {
+  ASSERT_EQ(Run("--logo '" + kLogo + "' --ms 60000,23000 --rgb565 two.raw --png 'two-{ms}.png'"), 0) << stderr_;
+  ASSERT_EQ(Run("--logo '" + kLogo + "' --ms 23000 --rgb565 one.raw"), 0) << stderr_;
+  ASSERT_EQ(Run("--logo '" + kLogo + "' --ms 23000,23000 --rgb565 same.raw"), 0) << stderr_;
+  EXPECT_EQ(Read("same.raw"), Read("one.raw"));
+  EXPECT_NE(Read("two.raw"), Read("one.raw"));
+  EXPECT_EQ(Read("two-60000.png").size() > 0, true) << "{ms} is the first reading";
+  const char* problem = "";
+  ASSERT_EQ(PrepareEffectFrames(kLogo.c_str(), &problem), 1) << problem;
+  ScreenFrame expected;
+  RenderEffectFrame(60000, 23000);
+  ResolveFrame(g_accumFrame, &expected);
+  ReleaseEffectFrames();
+  std::vector<uint8_t> raw = Read("two.raw");
+  ASSERT_EQ(raw.size(), sizeof expected.pixels);
+  EXPECT_EQ(std::memcmp(raw.data(), expected.pixels, raw.size()), 0);  // little-endian words
 }
 
 // "-" is standard output: one frame's bytes exactly as its file would

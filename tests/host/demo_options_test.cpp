@@ -47,6 +47,7 @@ TEST_F(DemoCommandLine, BadCommandLinesEndWithTwoAndOneLine) {
   const Case cases[] = {
       {"--bogus", "unknown option --bogus"},
       {"-x", "unknown option -x"},
+      {"-xy", "unknown option -x"},
       {"--mode 0 --frobnicate", "unknown option --frobnicate"},
       {"--mode", "missing value after --mode"},
       {"--mode 4", "--mode takes 0, 1, 2 or 3, not 4"},
@@ -58,6 +59,11 @@ TEST_F(DemoCommandLine, BadCommandLinesEndWithTwoAndOneLine) {
       {"--fps 60.5", "--fps takes a whole number from 0 to 1000, not 60.5"},
       {"--fps", "missing value after --fps"},
       {"--logo \"\"", "--logo needs a file name"},
+      {"--display -1 --mode 2", "--display takes a display number from 0, not -1"},
+      {"--display x --mode 2", "--display takes a display number from 0, not x"},
+      {"--display 64 --mode 2", "--display takes a display number from 0, not 64"},
+      {"--display 1 --mode 0", "--display is for the full-screen modes 2 and 3"},
+      {"--mode 1 --display 1", "--display is for the full-screen modes 2 and 3"},
       {"--scale 0", "--scale takes a whole number from 1 to 16, not 0"},
       {"--scale 17", "--scale takes a whole number from 1 to 16, not 17"},
       {"--scale two", "--scale takes a whole number from 1 to 16, not two"},
@@ -94,7 +100,7 @@ TEST_F(DemoCommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_TRUE(CallsNamed(ScriptCalls(), "CreateWindowExA").empty());
   }
   for (const char* option : {"--mode", "--fps", "--logo", "--scale", "--fit", "stretch", "aspect", "integer",
-                             "--help", "--version", "Escape"}) {
+                             "--display", "--help", "--version", "Escape", "Alt+Enter", "F11"}) {
     EXPECT_NE(std::string(kDemoHelp).find(option), std::string::npos) << option;
   }
 }
@@ -109,6 +115,7 @@ TEST_F(DemoCommandLine, GoodOptionsTakeEffect) {
     const char* logo;
     int scale = 1;
     int fit = kFitStretch;
+    int display = -1;
   };
   const Case cases[] = {
       {"", -1, 0, ""},  // -1: the effect's own choice
@@ -122,6 +129,8 @@ TEST_F(DemoCommandLine, GoodOptionsTakeEffect) {
       {"--mode 1 --fit aspect --scale 16", 1, 0, "", 16, kFitAspect},
       {"--fit integer", -1, 0, "", 1, kFitInteger},
       {"--fit stretch", -1, 0, "", 1, kFitStretch},
+      {"--mode 2 --display 1", 2, 0, "", 1, kFitStretch, 1},
+      {"--display 0", -1, 0, "", 1, kFitStretch, 0},  // the mode decides whether it matters
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
@@ -132,6 +141,7 @@ TEST_F(DemoCommandLine, GoodOptionsTakeEffect) {
     EXPECT_EQ(g_options.logo, c.logo);
     EXPECT_EQ(g_options.scale, c.scale);
     EXPECT_EQ(g_options.fit, c.fit);
+    EXPECT_EQ(g_options.display, c.display);
   }
 }
 
@@ -154,6 +164,48 @@ TEST_F(DemoCommandLine, ModeAndLogoReachTheWindowAndTheLoader) {
   g_options = DemoOptions();
   EXPECT_EQ(Run("--logo missing.bmp"), 1);
   EXPECT_EQ(err_, "lightsource: missing.bmp: cannot be opened: No such file or directory\n");
+}
+
+// --display N in mode 2: the window covers that display; one that is not
+// there ends the start with one line.
+TEST_F(DemoCommandLine, DisplayPicksTheDisplayToCover) {
+  WriteLogo(folder_ + "/lgo320.bmp");
+  struct Case {
+    const char* commandLine;
+    int code;
+    const char* message;
+    int x, y, width, height;  // of the window created
+  };
+  const Case cases[] = {
+      {"--mode 2", 0, "", 0, 0, 1024, 768},
+      {"--mode 2 --display 0", 0, "", 0, 0, 1024, 768},
+      {"--mode 2 --display 1", 0, "", 1024, -200, 1920, 1080},
+      {"--mode 2 --display 2", 1, "lightsource: display 2: not there (this desktop has 2 displays)\n", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    ScriptReset();
+    ScriptAddDisplay(1024, -200, 1920, 1080);
+    g_options = DemoOptions();
+    ScriptSetCallHook([](const ScriptCall& call) {
+      if (Named(call, "StretchDIBits")) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(Run(c.commandLine), c.code);
+    ScriptSetCallHook(nullptr);
+    EXPECT_EQ(err_, c.message);
+    std::vector<ScriptCall> calls = ScriptCalls();
+    std::vector<size_t> created = CallsNamed(calls, "CreateWindowExA");
+    if (c.code != 0) {
+      EXPECT_TRUE(created.empty());
+      continue;
+    }
+    ASSERT_EQ(created.size(), 1u);
+    const ScriptCall& call = calls[created[0]];
+    EXPECT_EQ(call.args[2], c.x);
+    EXPECT_EQ(call.args[3], c.y);
+    EXPECT_EQ(call.args[4], c.width);
+    EXPECT_EQ(call.args[5], c.height);
+  }
 }
 
 // The split follows the rules Windows programs share, and the layer's

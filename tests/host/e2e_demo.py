@@ -275,6 +275,21 @@ def wait_for_picture(env, window, scale):
     raise Failure("the window stayed black")
 
 
+def until_shown(env, window, check, take=None):
+    """Screenshots until check(shot) raises no Failure (the picture may
+    still be on its way), and that shot; the last Failure at the limit."""
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while True:
+        shot = take() if take is not None else screenshot(env, window)
+        try:
+            check(shot)
+            return shot
+        except Failure:
+            if time.monotonic() > deadline:
+                raise
+        time.sleep(0.05)
+
+
 def check_motion(env, window, first):
     time.sleep(0.5)
     second = screenshot(env, window)
@@ -498,17 +513,13 @@ def case_options(args, env):
         window = find_window(env, demo.process)
         expect_client_size(env, window, (640, 480), "--scale 2")
         x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
-        deadline = time.monotonic() + APPEAR_LIMIT_S
-        while True:
-            shot = wait_for_picture(env, window, 2)
-            try:
-                check_blocks(shot, 2)
-                break
-            except Failure:
-                if time.monotonic() > deadline:
-                    raise
-            time.sleep(0.05)
-        check_stamp(shot, read_logo(args.logo), 2)
+        logo = read_logo(args.logo)
+
+        def twice(shot):
+            check_blocks(shot, 2)
+            check_stamp(shot, logo, 2)
+
+        until_shown(env, window, twice, take=lambda: wait_for_picture(env, window, 2))
         press_escape_until_exit(env, window, demo.process)
     print("--scale 3: 960 x 720; --scale 2: 640 x 480 of 2 x 2 blocks")
 
@@ -520,31 +531,20 @@ def case_options(args, env):
         # 500 x 400 holds the frame once: 320 x 240 at (90, 80), black around.
         x_tool(env, "xdotool", "windowsize", "--sync", window, "500", "400")
         expect_client_size(env, window, (500, 400), "mode 1, resized")
-        deadline = time.monotonic() + APPEAR_LIMIT_S
-        while True:
-            width, height, raw = screenshot(env, window)
+        def centred_on_black(shot):
+            width, height, raw = shot
             bars = [raw[(y * width + x) * 3:(y * width + x) * 3 + 3]
                     for y in range(0, height, 3) for x in range(0, width, 3)
                     if not (90 <= x < 410 and 80 <= y < 320)]
             lit = any(raw[(y * width + x) * 3:(y * width + x) * 3 + 3] != b"\0\0\0"
                       for y in range(80, 320, 5) for x in range(90, 410, 5))
-            if lit and all(bar == b"\0\0\0" for bar in bars):
-                break
-            if time.monotonic() > deadline:
+            if not lit or any(bar != b"\0\0\0" for bar in bars):
                 raise Failure("--fit integer at 500 x 400: bars not black or no picture")
-            time.sleep(0.05)
+
+        until_shown(env, window, centred_on_black)
         x_tool(env, "xdotool", "windowsize", "--sync", window, "640", "480")
         expect_client_size(env, window, (640, 480), "mode 1, resized")
-        deadline = time.monotonic() + APPEAR_LIMIT_S
-        while True:
-            width, height, raw = screenshot(env, window)
-            try:
-                check_blocks((width, height, raw), 2)
-                break
-            except Failure:
-                if time.monotonic() > deadline:
-                    raise
-            time.sleep(0.05)
+        until_shown(env, window, lambda shot: check_blocks(shot, 2))
         press_escape_until_exit(env, window, demo.process)
     print("--mode 1 --fit integer: 500 x 400 centred on black, 640 x 480 of 2 x 2 blocks")
 
@@ -570,17 +570,11 @@ def case_full_screen(args, env):
         for there, back in (("F11", "F11"), ("alt+Return", "F11"), ("F11", "alt+Return")):
             press(env, window, there)
             wait_geometry(env, window, (0, 0) + SCREEN, there)
-            deadline = time.monotonic() + APPEAR_LIMIT_S
-            while True:
-                shot = screenshot(env, window)
-                try:
-                    check_blocks(shot, 2)
-                    check_stamp(shot, read_logo(args.logo), 2)
-                    break
-                except Failure:
-                    if time.monotonic() > deadline:
-                        raise
-                time.sleep(0.05)
+            def twice(shot):
+                check_blocks(shot, 2)
+                check_stamp(shot, read_logo(args.logo), 2)
+
+            until_shown(env, window, twice)
             press(env, window, back)
             wait_geometry(env, window, start, back)
             print("%s there, %s back: %r, then %r again" % (there, back, (0, 0) + SCREEN, start))
@@ -708,19 +702,14 @@ def case_stretch(args, env):
         # Until a whole frame at the new size is on screen: right after the
         # resize a shot can still hold the old picture or none.
         logo = read_logo(args.logo)
-        deadline = time.monotonic() + APPEAR_LIMIT_S
-        while True:
-            shot = screenshot(env, window)
-            try:
-                if (shot[0], shot[1]) != SCREEN:
-                    raise Failure("screenshot of %dx%d after the resize" % shot[:2])
-                check_blocks(shot, 2)
-                check_stamp(shot, logo, 2)
-                break
-            except Failure:
-                if time.monotonic() > deadline:
-                    raise
-            time.sleep(0.05)
+
+        def twice(shot):
+            if (shot[0], shot[1]) != SCREEN:
+                raise Failure("screenshot of %dx%d after the resize" % shot[:2])
+            check_blocks(shot, 2)
+            check_stamp(shot, logo, 2)
+
+        until_shown(env, window, twice)
         press_escape_until_exit(env, window, demo.process)
 
 

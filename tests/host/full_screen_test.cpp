@@ -111,6 +111,23 @@ TEST_F(FullScreenToggle, TogglesThereAndBackInEveryWindowMode) {
   }
 }
 
+// On a second display the full screen covers that display.
+TEST_F(FullScreenToggle, CoversTheDisplayTheWindowIsOn) {
+  ScriptAddDisplay(1280, 0, 800, 600);
+  g_displayMode = kDisplayResizable;
+  ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
+  SetWindowPos(g_hwnd, HWND_TOP, 1400, 100, 400, 300, SWP_NOZORDER);
+  const Shape start = ShapeOf(g_hwnd);
+  Deliver(VK_F11, 0);
+  const Shape middle = ShapeOf(g_hwnd);
+  EXPECT_EQ(middle.rect.left, 1280);
+  EXPECT_EQ(middle.rect.top, 0);
+  EXPECT_EQ(middle.clientWidth, 800);
+  EXPECT_EQ(middle.clientHeight, 600);
+  Deliver(VK_F11, 0);
+  ExpectSameShape(ShapeOf(g_hwnd), start);
+}
+
 // Keys that are no switch: Enter alone, a held key's repeats, Alt with
 // another key.
 TEST_F(FullScreenToggle, OtherKeysAndRepeatsDoNotSwitch) {
