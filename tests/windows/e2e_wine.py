@@ -416,7 +416,29 @@ def case_dialog(wine, args, env):
             demo.close()
 
 
-WINDOW_CASES = (case_window, case_close, case_missing_logo, case_missing_logo_from_the_desktop)
+def case_fullscreen_without_desktop(wine, args, env):
+    """On the X server itself Wine cannot set 320 x 240 (Xvfb's RandR has
+    only its own mode): one line naming the step, code 1, no window left."""
+    line = "lightsource: the full-screen display: SetDisplayMode failed\n"
+    demo = e2e.Demo(args, env, options=("--mode", "3"), launcher=wine.command)
+    try:
+        try:
+            code = demo.process.wait(timeout=e2e.APPEAR_LIMIT_S)
+        except subprocess.TimeoutExpired:
+            raise Failure("--mode 3 did not end on a server without the mode")
+        err = demo.process.stderr.read()
+        if code != 1 or err != line:
+            raise Failure("--mode 3: expected code 1 and %r, got code %d and %r" % (line, code, err))
+        if e2e.x_tool(env, "xdotool", "search", "--onlyvisible", "--name", e2e.TITLE,
+                      check=False).split():
+            raise Failure("a window stayed")
+        print("--mode 3 without a Wine desktop: code 1, %r" % err)
+    finally:
+        demo.close()
+
+
+WINDOW_CASES = (case_window, case_close, case_missing_logo, case_missing_logo_from_the_desktop,
+                case_fullscreen_without_desktop)
 SUITES = {
     # name: (cases, the X server's depth, registry settings of the prefix)
     "window": (WINDOW_CASES, 24, ()),
