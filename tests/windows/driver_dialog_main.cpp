@@ -4,6 +4,7 @@
 // outcome, one "key: value" per line:
 //   dialog: <caption>
 //   row N: <description>        each row of the list box, top first
+//   row N at: X Y               the middle of that row on the screen
 //   selected: N
 //   result: 1|0                 what SelectDisplayDriver returned
 //   cancelled: 1|0
@@ -32,6 +33,13 @@ void PrintDialog(HWND dialog) {
     }
     SendDlgItemMessageA(dialog, kDriverListBox, LB_GETTEXT, WPARAM(row), reinterpret_cast<LPARAM>(text));
     std::printf("row %ld: %s\n", long(row), text);
+    RECT box = {};
+    if (SendDlgItemMessageA(dialog, kDriverListBox, LB_GETITEMRECT, WPARAM(row),
+                            reinterpret_cast<LPARAM>(&box)) != LB_ERR) {
+      POINT middle = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+      ClientToScreen(GetDlgItem(dialog, kDriverListBox), &middle);
+      std::printf("row %ld at: %ld %ld\n", long(row), long(middle.x), long(middle.y));
+    }
   }
   std::printf("selected: %ld\n", long(SendDlgItemMessageA(dialog, kDriverListBox, LB_GETCURSEL, 0, 0)));
   std::fflush(stdout);

@@ -371,38 +371,55 @@ def find_dialog(env, process):
     raise Failure("no window titled %r appeared" % DIALOG_TITLE)
 
 
-def dialog_report(process, how):
-    """The program's report as a dict, after it ended with code 0."""
-    e2e.wait_exit(process, 0, how)
+def read_report(process):
+    """The program's report so far as a dict, without waiting for its end."""
     report = {}
-    for line in process.stdout.read().splitlines():
-        key, _, value = line.partition(": ")
+    while True:
+        line = process.stdout.readline()
+        if not line:
+            return report
+        key, _, value = line.rstrip("\n").partition(": ")
         report[key] = value
-    return report
+        if key == "selected":
+            return report
 
 
 def case_dialog(wine, args, env):
     """Dialog 103 over two drivers: both rows sorted, the first selected;
-    Enter takes the selected row's driver, Escape and the close box cancel
-    (the choice stays with the list's head, the last one reported)."""
+    Enter takes the selected row's driver, a double click only selects,
+    Escape and the close box cancel (the choice stays with the list's
+    head, the last one reported)."""
+    def close(dialog, process, report):
+        e2e.x_tool(env, args.closer, dialog)
+
+    def double_click(dialog, process, report):
+        # Only selects: the dialog stays.
+        x, y = report["row 1 at"].split()
+        e2e.x_tool(env, "xdotool", "mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.5)
+        if process.poll() is not None:
+            raise Failure("the dialog ended at a double click")
+
     runs = (
-        (("Return",), "1", "0", "alpha board"),
-        (("Down", "Return"), "1", "0", "Primary display"),
-        (("Escape",), "0", "1", "Primary display"),
-        (None, "0", "1", "Primary display"),
+        ("Return", ("Return",), "1", "0", "alpha board"),
+        ("Down Return", ("Down", "Return"), "1", "0", "Primary display"),
+        ("double click on row 1, Return", (double_click, "Return"), "1", "0", "Primary display"),
+        ("Escape", ("Escape",), "0", "1", "Primary display"),
+        ("close request", (close,), "0", "1", "Primary display"),
     )
-    for keys, result, cancelled, driver in runs:
-        how = " ".join(keys) if keys else "close request"
+    for how, actions, result, cancelled, driver in runs:
         demo = e2e.Demo(args, env, with_logo=False, launcher=wine.command)
         try:
             dialog = find_dialog(env, demo.process)
             _, _, width, height = e2e.window_geometry(env, dialog)
-            if keys:
-                for key in keys:
-                    e2e.press(env, dialog, key)
-            else:
-                e2e.x_tool(env, args.closer, dialog)
-            report = dialog_report(demo.process, how)
+            report = read_report(demo.process)
+            for action in actions:
+                if callable(action):
+                    action(dialog, demo.process, report)
+                else:
+                    e2e.press(env, dialog, action)
+            e2e.wait_exit(demo.process, 0, how)
+            report.update(read_report(demo.process))
             rows = [report.get("row %d" % i) for i in range(len(DIALOG_ROWS) + 1)]
             want = {"dialog": DIALOG_TITLE, "selected": "0", "result": result,
                     "cancelled": cancelled, "driver": driver}
