@@ -420,11 +420,11 @@ def case_dialog(wine, args, env):
                     e2e.press(env, dialog, action)
             e2e.wait_exit(demo.process, 0, how)
             report.update(read_report(demo.process))
-            rows = [report.get("row %d" % i) for i in range(len(DIALOG_ROWS) + 1)]
+            rows = [report[key] for key in sorted(report) if key.startswith("row ") and " at" not in key]
             want = {"dialog": DIALOG_TITLE, "selected": "0", "result": result,
                     "cancelled": cancelled, "driver": driver}
             wrong = {k: report.get(k) for k, v in want.items() if report.get(k) != v}
-            if rows != DIALOG_ROWS + [None] or wrong:
+            if rows != DIALOG_ROWS or wrong:
                 raise Failure("after %s: rows %s and %s, expected rows %s and %s"
                               % (how, rows, wrong, DIALOG_ROWS, want))
             print("%s: a %dx%d dialog with rows %s, row 0 selected; result %s, cancelled %s,"
