@@ -40,11 +40,11 @@ def need_tools():
                       % " ".join(missing))
 
 
-def start_xvfb(screen=SCREEN):
+def start_xvfb(screen=SCREEN, depth=24):
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-         "%dx%dx24" % screen, "-nolisten", "tcp", "-noreset"],
+         "%dx%dx%d" % (screen + (depth,)), "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     return server, read_display(server, read_end, Failure("Xvfb did not start"))

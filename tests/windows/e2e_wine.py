@@ -7,9 +7,15 @@ bar, border and client area. The client area is compared with frames that
 the Windows build's own renderer makes for the times the demo can have
 shown; icon and cursor with our resources.
 
-  e2e_wine.py --program lightsource.exe --frames lightsource-frames.exe
-              --wine-run tools/wine_run.sh --prefix DIR --logo lgo320.bmp
-              --icon icon_101.ico --closer lightsource-x-close
+  e2e_wine.py [--cases window|fullscreen|dialog] --program PROGRAM.exe
+              --frames lightsource-frames.exe --wine-run tools/wine_run.sh
+              --prefix DIR --logo lgo320.bmp --icon icon_101.ico
+              --closer lightsource-x-close
+
+The window cases (the default) run lightsource.exe. fullscreen runs a build
+fixed to the exclusive full screen inside a Wine desktop on a 16-bit
+screen; dialog runs lightsource-driver-dialog.exe, the driver choice over
+two drivers, and reads its report.
 """
 import argparse
 import ctypes
@@ -46,9 +52,10 @@ class Wine:
         return self.command("start", "/wait", "/unix", program)
 
 
-def rgb565_rows(shot, origin, size):
+def rgb565_rows(shot, origin, size, exact=True):
     """The screenshot's area as RGB565 rows, None where a pixel is not
-    exactly a widened RGB565 colour."""
+    exactly a widened RGB565 colour. Not exact: each channel's top bits,
+    for a 16-bit screen that the screenshot widens in its own way."""
     width, _, raw = shot
     rows = []
     for y in range(origin[1], origin[1] + size[1]):
@@ -57,11 +64,25 @@ def rgb565_rows(shot, origin, size):
             i = (y * width + x) * 3
             r, g, b = raw[i], raw[i + 1], raw[i + 2]
             v = (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)
-            if (r, g, b) != widen(v):
+            if exact and (r, g, b) != widen(v):
                 return None
             row += struct.pack("<H", v)
         rows.append(bytes(row))
     return rows
+
+
+def widened_again(shot):
+    """The screenshot of a 16-bit screen with each pixel's RGB565 colour (its
+    channels' top bits) widened as the frames tool widens it."""
+    width, height, raw = shot
+    table = {}
+    out = bytearray(len(raw))
+    for i in range(0, len(raw), 3):
+        key = raw[i:i + 3]
+        if key not in table:
+            table[key] = bytes(widen((key[0] >> 3) << 11 | (key[1] >> 2) << 5 | (key[2] >> 3)))
+        out[i:i + 3] = table[key]
+    return width, height, bytes(out)
 
 
 def matching_frame(wine, env, rows, first_ms, last_ms):
@@ -83,15 +104,16 @@ def matching_frame(wine, env, rows, first_ms, last_ms):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def check_picture(wine, env, window, shown_at):
+def check_picture(wine, env, window, shown_at, outer=OUTER, client_at=CLIENT_AT, client=CLIENT,
+                  exact=True):
     """The client area equals a rendered frame of the time it can show."""
     for _ in range(3):
         before = time.monotonic()
         shot = e2e.screenshot(env, window)
         after = time.monotonic()
-        if (shot[0], shot[1]) != OUTER:
-            raise Failure("screenshot of %dx%d, expected %dx%d" % (shot[:2] + OUTER))
-        rows = rgb565_rows(shot, CLIENT_AT, CLIENT)
+        if (shot[0], shot[1]) != outer:
+            raise Failure("screenshot of %dx%d, expected %dx%d" % (shot[:2] + outer))
+        rows = rgb565_rows(shot, client_at, client, exact)
         if rows is None:
             raise Failure("the client area holds colours no RGB565 frame has")
         # The worker starts its clock just after the window is shown.
@@ -100,7 +122,7 @@ def check_picture(wine, env, window, shown_at):
         ms = matching_frame(wine, env, rows, first, last)
         if ms is not None:
             print("picture: the %dx%d client area at %s is the frame of %d ms"
-                  " (looked for %d to %d ms)" % (CLIENT + (CLIENT_AT, ms, first, last)))
+                  " (looked for %d to %d ms)" % (client + (client_at, ms, first, last)))
             return
         print("no frame of %d to %d ms matches; once more" % (first, last))
     raise Failure("the client area is no rendered frame")
@@ -277,20 +299,184 @@ def case_missing_logo_from_the_desktop(wine, args, env):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-CASES = (case_window, case_close, case_missing_logo, case_missing_logo_from_the_desktop)
+# The full screen runs in a Wine desktop: on a plain X server Wine changes
+# the display mode only through RandR, and Xvfb offers no mode but its own.
+# Inside a desktop of its own Wine offers 320 x 240 at 16 bits, shrinks the
+# desktop to it and gives it back at the end. The GDI renderer keeps
+# DirectDraw off OpenGL, which the test machine need not have.
+DESKTOP = (640, 480)
+DESKTOP_SETTINGS = (
+    ("HKCU\\Software\\Wine\\Explorer", "Desktop", "Default"),
+    ("HKCU\\Software\\Wine\\Explorer\\Desktops", "Default", "%dx%d" % DESKTOP),
+    ("HKCU\\Software\\Wine\\Direct3D", "renderer", "gdi"),
+)
+DESKTOP_TITLE = "^Default - Wine desktop$"
+
+
+def desktop_size(env):
+    found = e2e.x_tool(env, "xdotool", "search", "--name", DESKTOP_TITLE, check=False).split()
+    return e2e.window_geometry(env, found[0])[2:] if found else None
+
+
+def wait_desktop_size(env, size, why):
+    deadline = time.monotonic() + e2e.APPEAR_LIMIT_S
+    while desktop_size(env) != size:
+        if time.monotonic() > deadline:
+            raise Failure("the Wine desktop is %s, not %dx%d, %s" % ((desktop_size(env),) + size + (why,)))
+        time.sleep(0.05)
+    print("the Wine desktop: %dx%d %s" % (size + (why,)))
+
+
+def case_fullscreen(wine, args, env):
+    """The 320 x 240 x 16 mode with its flipped surfaces: the window covers
+    the shrunk desktop and shows each frame 1:1; Escape ends it with 0 and
+    the desktop's own size comes back."""
+    logo = e2e.read_logo(args.logo)
+    demo = e2e.Demo(args, env, launcher=wine.command)
+    try:
+        window, shown_at = shown_window(env, demo)
+        wait_desktop_size(env, e2e.FRAME, "in the program's display mode")
+        geometry = e2e.window_geometry(env, window)
+        if geometry != (0, 0) + e2e.FRAME:
+            raise Failure("the window is %dx%d at (%d, %d), not the whole 320 x 240 display"
+                          % (geometry[2:] + geometry[:2]))
+        shot = e2e.check_motion(env, window, e2e.wait_for_picture(env, window, 1))
+        e2e.check_stamp(widened_again(shot), logo, 1)
+        check_picture(wine, env, window, shown_at, outer=e2e.FRAME, client_at=(0, 0),
+                      client=e2e.FRAME, exact=False)
+        e2e.press_escape_until_exit(env, window, demo.process)
+        wait_desktop_size(env, DESKTOP, "again after the end")
+    finally:
+        demo.close()
+
+
+DIALOG_TITLE = "Direct Draw Display Auswahl"
+# What lightsource-driver-dialog's enumeration reports (two_drivers.cpp):
+# "alpha board" first, then "Primary display", the list's head. Sorted
+# without regard to case, "alpha board" is the first row.
+DIALOG_ROWS = ["alpha board", "Primary display"]
+
+
+def find_dialog(env, process):
+    deadline = time.monotonic() + e2e.APPEAR_LIMIT_S
+    while time.monotonic() < deadline:
+        if process.poll() is not None:
+            raise Failure("the program ended (code %d) before its dialog appeared: %s"
+                          % (process.returncode, process.stderr.read().strip()))
+        found = e2e.x_tool(env, "xdotool", "search", "--onlyvisible", "--name",
+                           "^%s$" % DIALOG_TITLE, check=False).split()
+        if found:
+            return found[0]
+        time.sleep(0.05)
+    raise Failure("no window titled %r appeared" % DIALOG_TITLE)
+
+
+def read_report(process):
+    """The program's report so far as a dict, without waiting for its end."""
+    report = {}
+    while True:
+        line = process.stdout.readline()
+        if not line:
+            return report
+        key, _, value = line.rstrip("\n").partition(": ")
+        report[key] = value
+        if key == "selected":
+            return report
+
+
+def case_dialog(wine, args, env):
+    """Dialog 103 over two drivers: both rows sorted, the first selected;
+    Enter takes the selected row's driver, a double click only selects,
+    Escape and the close box cancel (the choice stays with the list's
+    head, the last one reported)."""
+    def close(dialog, process, report):
+        e2e.x_tool(env, args.closer, dialog)
+
+    def double_click(dialog, process, report):
+        # Only selects: the dialog stays.
+        x, y = report["row 1 at"].split()
+        e2e.x_tool(env, "xdotool", "mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.5)
+        if process.poll() is not None:
+            raise Failure("the dialog ended at a double click")
+
+    runs = (
+        ("Return", ("Return",), "1", "0", "alpha board"),
+        ("Down Return", ("Down", "Return"), "1", "0", "Primary display"),
+        ("double click on row 1, Return", (double_click, "Return"), "1", "0", "Primary display"),
+        ("Escape", ("Escape",), "0", "1", "Primary display"),
+        ("close request", (close,), "0", "1", "Primary display"),
+    )
+    for how, actions, result, cancelled, driver in runs:
+        demo = e2e.Demo(args, env, with_logo=False, launcher=wine.command)
+        try:
+            dialog = find_dialog(env, demo.process)
+            _, _, width, height = e2e.window_geometry(env, dialog)
+            report = read_report(demo.process)
+            for action in actions:
+                if callable(action):
+                    action(dialog, demo.process, report)
+                else:
+                    e2e.press(env, dialog, action)
+            e2e.wait_exit(demo.process, 0, how)
+            report.update(read_report(demo.process))
+            rows = [report[key] for key in sorted(report) if key.startswith("row ") and " at" not in key]
+            want = {"dialog": DIALOG_TITLE, "selected": "0", "result": result,
+                    "cancelled": cancelled, "driver": driver}
+            wrong = {k: report.get(k) for k, v in want.items() if report.get(k) != v}
+            if rows != DIALOG_ROWS or wrong:
+                raise Failure("after %s: rows %s and %s, expected rows %s and %s"
+                              % (how, rows, wrong, DIALOG_ROWS, want))
+            print("%s: a %dx%d dialog with rows %s, row 0 selected; result %s, cancelled %s,"
+                  " driver %r" % (how, width, height, DIALOG_ROWS, result, cancelled, driver))
+        finally:
+            demo.close()
+
+
+def case_fullscreen_without_desktop(wine, args, env):
+    """On the X server itself Wine cannot set 320 x 240 (Xvfb's RandR has
+    only its own mode): one line naming the step, code 1, no window left."""
+    line = "lightsource: the full-screen display: SetDisplayMode failed\n"
+    demo = e2e.Demo(args, env, options=("--mode", "3"), launcher=wine.command)
+    try:
+        try:
+            code = demo.process.wait(timeout=e2e.APPEAR_LIMIT_S)
+        except subprocess.TimeoutExpired:
+            raise Failure("--mode 3 did not end on a server without the mode")
+        err = demo.process.stderr.read()
+        if code != 1 or err != line:
+            raise Failure("--mode 3: expected code 1 and %r, got code %d and %r" % (line, code, err))
+        if e2e.x_tool(env, "xdotool", "search", "--onlyvisible", "--name", e2e.TITLE,
+                      check=False).split():
+            raise Failure("a window stayed")
+        print("--mode 3 without a Wine desktop: code 1, %r" % err)
+    finally:
+        demo.close()
+
+
+WINDOW_CASES = (case_window, case_close, case_missing_logo, case_missing_logo_from_the_desktop,
+                case_fullscreen_without_desktop)
+SUITES = {
+    # name: (cases, the X server's depth, registry settings of the prefix)
+    "window": (WINDOW_CASES, 24, ()),
+    "fullscreen": ((case_fullscreen,), 16, DESKTOP_SETTINGS),
+    "dialog": ((case_dialog,), 24, ()),
+}
 
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--cases", choices=sorted(SUITES), default="window")
     for name in ("program", "frames", "wine-run", "prefix", "logo", "icon", "closer"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     for name in ("program", "frames", "wine_run", "prefix", "logo", "icon", "closer"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
     wine = Wine(args)
+    cases, depth, settings = SUITES[args.cases]
     try:
         e2e.need_tools()
-        server, display = e2e.start_xvfb()
+        server, display = e2e.start_xvfb(depth=depth)
     except Failure as failure:
         print("FAILED: %s" % failure)
         return 1
@@ -300,7 +486,14 @@ def main():
         # The prefix and its session first, so that no case waits for them.
         subprocess.run(wine.command("cmd.exe", "/c", "exit"), env=env, check=True,
                        stdin=subprocess.DEVNULL, capture_output=True)
-        for case in CASES:
+        for key, name, value in settings:
+            subprocess.run(wine.command("reg", "add", key, "/v", name, "/d", value, "/f"), env=env,
+                           check=True, stdin=subprocess.DEVNULL, capture_output=True)
+        if settings:
+            # The settings take effect with the prefix's next session.
+            subprocess.run(["wineserver", "-k"], env=dict(env, WINEPREFIX=args.prefix),
+                           capture_output=True)
+        for case in cases:
             print("== %s" % case.__name__[len("case_"):])
             case(wine, args, env)
     except Failure as failure:
@@ -312,7 +505,7 @@ def main():
                        capture_output=True)
         server.terminate()
         server.wait()
-    print("passed: the Windows demo under Wine")
+    print("passed: the Windows %s cases under Wine" % args.cases)
     return 0
 
 
