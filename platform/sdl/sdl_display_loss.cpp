@@ -21,12 +21,13 @@ std::atomic<int> g_loss{kDisplayKept};
 
 int g_watching = 0;
 
-// True when id is the X window of one of ours.
+// True when id is the X window of one of ours that the layer is not
+// destroying itself.
 bool IsOurWindow(XID id) {
   for (int i = 0; i < kMaxWindows; ++i) {
     WindowRecord* record = WindowRecordAt(i);
     SdlWindow* data = record->handle.load() != 0 ? SdlWindowOf(record) : nullptr;
-    if (data == nullptr || data->window == nullptr) continue;
+    if (data == nullptr || data->window == nullptr || data->closing) continue;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(data->window, &info) && info.subsystem == SDL_SYSWM_X11 &&

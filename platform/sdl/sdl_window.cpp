@@ -60,6 +60,7 @@ SDL_Cursor* MakeCursor(HCURSOR handle) {
 }
 
 void Release(SdlWindow* data) {
+  data->closing = 1;
   if (data->cursor != nullptr) {
     SDL_SetCursor(SDL_GetDefaultCursor());
     SDL_FreeCursor(data->cursor);

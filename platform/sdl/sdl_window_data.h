@@ -21,6 +21,10 @@ struct SdlWindow {
   int canvasWidth = 0;
   int canvasHeight = 0;
   int dirty = 1;   // the canvas has changed since it was last shown
+  // Set just before the layer destroys the window itself: errors the server
+  // still reports for earlier requests on it are then no sign of someone
+  // else destroying it.
+  int closing = 0;
   DrawingHandover handover;  // the newest drawing from any thread
 };
 

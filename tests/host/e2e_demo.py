@@ -313,9 +313,10 @@ def wait_exit(program, expected_code, what):
         raise Failure("the program did not end after %s; its standard error: %r"
                       % (what, program.stderr.read()))
     print("%s: ended with code %d after %.0f ms" % (what, code, 1000 * (time.monotonic() - start)))
-    if code != expected_code:
-        raise Failure("exit code %d after %s, expected %d" % (code, what, expected_code))
     err = program.stderr.read()
+    if code != expected_code:
+        raise Failure("exit code %d after %s, expected %d; its standard error: %r"
+                      % (code, what, expected_code, err))
     if expected_code == 0 and "lightsource:" in err:
         raise Failure("unexpected message on standard error: %r" % err)
     if err:
