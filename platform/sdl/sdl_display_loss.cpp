@@ -71,14 +71,21 @@ void OnXConnectionExit(Display*, void*) {}
 
 }  // namespace
 
+void CatchDisplayErrors() {
+#if defined(LIGHTSOURCE_X11)
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXConnectionError);
+#endif
+}
+
 void WatchDisplay(SDL_Window* window) {
 #if defined(LIGHTSOURCE_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (g_watching || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   g_watching = 1;
-  XSetErrorHandler(OnXError);
-  XSetIOErrorHandler(OnXConnectionError);
+  // Again, in case the display library put its own in place meanwhile.
+  CatchDisplayErrors();
 #if defined(LIGHTSOURCE_X11_EXIT_HANDLER)
   XSetIOErrorExitHandler(info.info.x11.display, OnXConnectionExit, nullptr);
 #endif

@@ -12,6 +12,11 @@ enum DisplayLoss {
   kConnectionLost = 2,    // the display's connection broke; no more calls on it
 };
 
+// Puts the layer's handlers of the display library's errors in place; from
+// before the display is opened, so that no error, however early, reaches
+// the library's default handler (which ends the process).
+void CatchDisplayErrors();
+
 // Watches the display that window is on (once per process is enough).
 void WatchDisplay(SDL_Window* window);
 

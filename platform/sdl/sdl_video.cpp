@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/last_error.h"
+#include "platform/sdl/sdl_display_loss.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int StartVideo() {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
   }
+  CatchDisplayErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::snprintf(g_videoFailure, sizeof g_videoFailure, "no display: %s", SDL_GetError());
     return 0;
