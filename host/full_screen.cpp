@@ -33,10 +33,11 @@ void SaveDefaultWindow(HWND hwnd) {
   GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
   int width = 0;
   int height = 0;
-  ScaleWindowShape(kDisplayResizable, 2, &width, &height);
+  const DWORD style = WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE;
+  ScaleWindowShape(kDisplayResizable, 2, style, 0, &width, &height);
   const int x = (monitor.rcMonitor.left + monitor.rcMonitor.right - width) / 2;
   const int y = (monitor.rcMonitor.top + monitor.rcMonitor.bottom - height) / 2;
-  g_windowStyle = LONG(WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE);
+  g_windowStyle = LONG(style);
   g_windowExStyle = 0;
   g_windowRect = {x, y, x + width, y + height};
 }

@@ -76,7 +76,9 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
     ReportStartupFailure("the display mode", "not supported");
     return 0;
   }
-  if (g_options.scale > 1) ScaleWindowShape(g_displayMode, g_options.scale, &shape.width, &shape.height);
+  if (g_options.scale > 1) {
+    ScaleWindowShape(g_displayMode, g_options.scale, shape.style, shape.exStyle, &shape.width, &shape.height);
+  }
   if (g_options.display >= 0 && g_displayMode >= kDisplayCovering) {
     // The full-screen modes cover the display asked for.
     RECT bounds;

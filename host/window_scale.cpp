@@ -3,18 +3,13 @@
 #include "host/host_state.h"
 #include "raster/pixel_frames.h"
 
-void ScaleWindowShape(int mode, int scale, int* width, int* height) {
-  int frameX = 0;
-  int frameY = 0;
-  if (mode == kDisplayWindowed) {
-    frameX = GetSystemMetrics(SM_CXDLGFRAME);
-    frameY = GetSystemMetrics(SM_CYDLGFRAME);
-  } else if (mode == kDisplayResizable) {
-    frameX = GetSystemMetrics(SM_CXFRAME);
-    frameY = GetSystemMetrics(SM_CYFRAME);
-  } else {
-    return;
-  }
-  *width = scale * kFrameWidth + 2 * frameX;
-  *height = scale * kFrameHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * frameY;
+void ScaleWindowShape(int mode, int scale, DWORD style, DWORD exStyle, int* width, int* height) {
+  if (mode != kDisplayWindowed && mode != kDisplayResizable) return;
+  // An overlapped window always gets a caption, whether its style names
+  // one or not; the system's own sums then give the outer size.
+  if ((style & (WS_POPUP | WS_CHILD)) == 0) style |= WS_CAPTION;
+  RECT rect = {0, 0, scale * kFrameWidth, scale * kFrameHeight};
+  if (!AdjustWindowRectEx(&rect, style, FALSE, exStyle)) return;
+  *width = rect.right - rect.left;
+  *height = rect.bottom - rect.top;
 }

@@ -48,6 +48,21 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
   return ok;
 }
 
+BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
+  BOOL ok = lpRect != nullptr && !bMenu;  // no window of the layer has a menu
+  if (ok) {
+    // The style as given: a caption only where it asks for one.
+    const BorderInsets border = BorderInsetsForStyle(dwStyle);
+    lpRect->left -= border.left;
+    lpRect->top -= border.top;
+    lpRect->right += border.right;
+    lpRect->bottom += border.bottom;
+  }
+  NoteCall("AdjustWindowRectEx", {intptr_t(dwStyle), intptr_t(dwExStyle), ok ? lpRect->right - lpRect->left : 0,
+                                  ok ? lpRect->bottom - lpRect->top : 0});
+  return ok;
+}
+
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
   NoteCall("SetWindowPos", {Value(hWnd), Value(hWndInsertAfter), X, Y, cx, cy});
   WindowRecord* window = FindWindowRecord(hWnd);

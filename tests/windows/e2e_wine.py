@@ -7,7 +7,7 @@ bar, border and client area. The client area is compared with frames that
 the Windows build's own renderer makes for the times the demo can have
 shown; icon and cursor with our resources.
 
-  e2e_wine.py [--cases window|fullscreen|dialog] --program PROGRAM.exe
+  e2e_wine.py [--cases window|options|fullscreen|dialog] --program PROGRAM.exe
               --frames lightsource-frames.exe --wine-run tools/wine_run.sh
               --prefix DIR --logo lgo320.bmp --icon icon_101.ico
               --closer lightsource-x-close
@@ -454,13 +454,65 @@ def case_fullscreen_without_desktop(wine, args, env):
         demo.close()
 
 
+def case_options(wine, args, env):
+    """The command line WinMain receives: --version and --help end with 0,
+    a bad option with 2 and one line naming it; --scale 2 gives a client
+    area of twice the frame; F11 switches to full screen and back."""
+    for options, code, out_start, err in (
+            (("--version",), 0, "lightsource (Zinnober Lightsource Logo)", ""),
+            (("--help",), 0, "", ""),
+            (("--bogus",), 2, "", "lightsource: unknown option --bogus"),
+            (("--mode", "9"), 2, "", "lightsource: "),
+    ):
+        demo = e2e.Demo(args, env, options=options, launcher=wine.command)
+        try:
+            try:
+                got = demo.process.wait(timeout=e2e.APPEAR_LIMIT_S)
+            except subprocess.TimeoutExpired:
+                raise Failure("%s did not end" % " ".join(options))
+            out, err_text = demo.process.stdout.read(), demo.process.stderr.read()
+            if got != code or not out.startswith(out_start) or (code == 0 and not out):
+                raise Failure("%s: code %d and %r, expected %d and %r..." % (" ".join(options), got, out,
+                                                                           code, out_start))
+            if (err and not (err_text.startswith(err) and err_text.count("\n") == 1)) or \
+                    (not err and err_text):
+                raise Failure("%s: standard error %r" % (" ".join(options), err_text))
+            print("%s: code %d" % (" ".join(options), got))
+        finally:
+            demo.close()
+    demo = e2e.Demo(args, env, options=("--scale", "2"), launcher=wine.command)
+    try:
+        window = e2e.find_window(env, demo.process)
+        e2e.wait_for_picture(env, window, 1)
+        # Unmanaged, Wine's X window is the whole window, its own frame included.
+        outer = (640 + OUTER[0] - CLIENT[0], 480 + OUTER[1] - CLIENT[1])
+        got = e2e.window_geometry(env, window)[2:]
+        if got != outer:
+            raise Failure("--scale 2: window of %dx%d, expected %dx%d around a 640 x 480 client area"
+                          % (got + outer))
+        start = e2e.window_geometry(env, window)
+        e2e.press(env, window, "F11")
+        e2e.wait_geometry(env, window, (0, 0) + OPTIONS_SCREEN, "F11")
+        e2e.press(env, window, "F11")
+        e2e.wait_geometry(env, window, start, "F11 again")
+        print("--scale 2: client 640 x 480; F11 to %r and back to %r" % ((0, 0) + OPTIONS_SCREEN, start))
+        e2e.press(env, window, "Escape")
+        e2e.wait_exit(demo.process, 0, "Escape")
+    finally:
+        demo.close()
+
+
 WINDOW_CASES = (case_window, case_close, case_missing_logo, case_missing_logo_from_the_desktop,
                 case_fullscreen_without_desktop)
+# A screen larger than --scale 2's window: the system keeps a window within
+# the screen's size and its own edges.
+OPTIONS_SCREEN = (1024, 768)
 SUITES = {
-    # name: (cases, the X server's depth, registry settings of the prefix)
-    "window": (WINDOW_CASES, 24, ()),
-    "fullscreen": ((case_fullscreen,), 16, DESKTOP_SETTINGS),
-    "dialog": ((case_dialog,), 24, ()),
+    # name: (cases, the X server's screen and depth, registry settings of the prefix)
+    "window": (WINDOW_CASES, e2e.SCREEN, 24, ()),
+    "options": ((case_options,), OPTIONS_SCREEN, 24, ()),
+    "fullscreen": ((case_fullscreen,), e2e.SCREEN, 16, DESKTOP_SETTINGS),
+    "dialog": ((case_dialog,), e2e.SCREEN, 24, ()),
 }
 
 
@@ -473,10 +525,10 @@ def main():
     for name in ("program", "frames", "wine_run", "prefix", "logo", "icon", "closer"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
     wine = Wine(args)
-    cases, depth, settings = SUITES[args.cases]
+    cases, screen, depth, settings = SUITES[args.cases]
     try:
         e2e.need_tools()
-        server, display = e2e.start_xvfb(depth=depth)
+        server, display = e2e.start_xvfb(screen, depth=depth)
     except Failure as failure:
         print("FAILED: %s" % failure)
         return 1
