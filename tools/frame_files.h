@@ -1,5 +1,5 @@
 // The bytes of the raw files the headless renderer writes (the PNG's come
-// from tools/screen_png.h); tools/output_files.h puts them in place.
+// from raster/screen_png.h); tools/output_files.h puts them in place.
 #pragma once
 #include <cstdint>
 #include <vector>

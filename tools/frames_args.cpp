@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/frame_names.h"
-#include "tools/screen_png.h"
+#include "raster/screen_png.h"
 #include "tools/stream_output.h"
 
 const OutputOption kFrameOutputs[3] = {

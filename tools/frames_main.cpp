@@ -19,7 +19,7 @@
 #include "tools/frame_names.h"
 #include "tools/frames_args.h"
 #include "tools/output_files.h"
-#include "tools/screen_png.h"
+#include "raster/screen_png.h"
 #include "tools/progress_line.h"
 #include "tools/stop_signals.h"
 #include "tools/stream_output.h"

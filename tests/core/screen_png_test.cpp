@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "raster/pixel_frames.h"
-#include "tools/screen_png.h"
+#include "raster/screen_png.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC

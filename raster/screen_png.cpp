@@ -1,4 +1,4 @@
-#include "tools/screen_png.h"
+#include "raster/screen_png.h"
 
 #include <new>
 
