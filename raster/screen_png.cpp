@@ -1,8 +1,32 @@
 #include "raster/screen_png.h"
 
+#include <zlib.h>
+
+#include <cstdlib>
 #include <new>
 
+namespace {
+
+// The PNG's compressed stream comes from zlib (Debian: zlib1g-dev, and
+// libz-mingw-w64-dev for the Windows builds): its fast levels are several
+// times faster than the encoder's own deflate, and level 0 stores. The
+// encoder frees the result with free().
+unsigned char* DeflateWithZlib(unsigned char* data, int length, int* outLength, int level) {
+  uLongf size = compressBound(static_cast<uLong>(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));
+  if (out == nullptr) return nullptr;
+  if (compress2(out, &size, data, static_cast<uLong>(length), level) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *outLength = static_cast<int>(size);
+  return out;
+}
+
+}  // namespace
+
 // The encoder is a single header; its code is compiled here, and only here.
+#define STBIW_ZLIB_COMPRESS DeflateWithZlib
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO

@@ -5,11 +5,10 @@
 
 #include "raster/pixel_frames.h"
 
-// The encoder's compression level: higher levels search longer for
-// repeats, for smaller files (the encoder treats every level below 5 as 5,
-// its fastest). The pixels are the same at every level; only the size and
-// the time differ. The frames tool's default asks for the fastest: the
-// better trade for sequences of hundreds of frames.
+// The compression level: 0 stores, 9 packs tightest. The pixels are the
+// same at every level; only the size and the time differ. The frames
+// tool's default, 1, is the fastest that compresses: the better trade for
+// sequences of hundreds of frames.
 const int kPngCompressionFast = 1;
 const int kPngCompressionMin = 0;
 const int kPngCompressionMax = 9;

@@ -6,12 +6,12 @@
 #   test     both, and what every test needs
 set -euo pipefail
 
-build_packages=(cmake g++ make pkg-config libstb-dev libsdl2-dev libx11-dev
+build_packages=(cmake g++ make pkg-config libstb-dev zlib1g-dev libsdl2-dev libx11-dev
                 libsdl2-ttf-dev fonts-dejavu-core)
 # GoogleTest's sources (googletest) for the cross builds' tests; the -posix
 # compilers have the std::thread and std::mutex GoogleTest needs. wine32 is
 # a package of the i386 architecture.
-windows_packages=(cmake make libstb-dev googletest python3
+windows_packages=(cmake make libstb-dev libz-mingw-w64-dev googletest python3
                   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
                   wine wine64 wine32:i386)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev

@@ -349,7 +349,7 @@ TEST_F(FramesTool, PngCompressionLevelsKeepThePixels) {
   }
   EXPECT_EQ(Bytes("default.png"), Bytes("l1.png"));
   EXPECT_GT(Bytes("l1.png").size(), Bytes("l9.png").size());
-  EXPECT_EQ(Bytes("l0.png"), Bytes("l1.png"));  // the encoder's fastest is its floor
+  EXPECT_GT(Bytes("l0.png").size(), 230400u);  // stored: the pixels and more
   const std::string cmd = "cd '" + dir_.string() + "' && for f in l*.png; do convert $f rgb:$f.rgb || exit 1; done";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string reference = Bytes("l9.png.rgb");
