@@ -8,9 +8,12 @@ tools: xdotool, xwininfo, xprop and ImageMagick's import.
 
   e2e_demo.py --case CASE (one of CASES at the end)
               --program PATH --logo PATH --closer PATH [--other PATH] [--save-screenshot PNG]
+              [--frames PATH]
 """
 import argparse
 import os
+import re
+import select
 import shutil
 import signal
 import struct
@@ -582,6 +585,51 @@ def case_full_screen(args, env):
         press_escape_until_exit(env, window, demo.process)
 
 
+def read_line(stream, limit_s, what):
+    """One line from the program's piped output, within limit_s seconds."""
+    ready, _, _ = select.select([stream], [], [], limit_s)
+    if not ready:
+        raise Failure("no line on standard output %.0f s after %s" % (limit_s, what))
+    return stream.readline()
+
+
+def case_screenshot(args, env):
+    """F12: the frame on screen as a PNG in the working folder, named on one
+    line of standard output after its two clock readings; the frames tool
+    renders the same file from them, byte for byte. The demo goes on."""
+    if not args.frames:
+        raise Failure("--frames is needed")
+    with Demo(args, env) as demo:
+        window = find_window(env, demo.process)
+        first = wait_for_picture(env, window, 1)
+        press(env, window, "F12")
+        line = read_line(demo.process.stdout, APPEAR_LIMIT_S, "F12")
+        path = line.rstrip("\n")
+        match = re.fullmatch(r"lightsource-(\d+)-(\d+)\.png", os.path.basename(path))
+        if not line.endswith("\n") or match is None:
+            raise Failure("F12 printed %r, not the screenshot's name" % line)
+        if os.path.realpath(os.path.dirname(path)) != os.path.realpath(demo.folder):
+            raise Failure("the screenshot %s is not in the working folder %s" % (path, demo.folder))
+        with open(path, "rb") as shot:
+            written = shot.read()
+        leftovers = [n for n in os.listdir(demo.folder) if n not in ("bin", "lgo320.bmp",
+                                                                     os.path.basename(path))]
+        if leftovers:
+            raise Failure("the screenshot left %r in the working folder" % leftovers)
+        again = os.path.join(demo.folder, "again.png")
+        result = subprocess.run([args.frames, "--logo", args.logo, "--ms",
+                                 "%s,%s" % match.groups(), "--png", again],
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            raise Failure("the frames tool failed: %s" % result.stderr.strip())
+        with open(again, "rb") as rendered:
+            if rendered.read() != written:
+                raise Failure("%s differs from the frames tool's render of its readings" % path)
+        check_motion(env, window, first)
+        print("F12 wrote %s, which the frames tool renders again byte for byte" % path)
+        press_escape_until_exit(env, window, demo.process)
+
+
 def case_bad_logos(args, env):
     """What is no regular file is refused at once: no wait on a FIFO with
     no writer, no endless read of a device, no folder read as a file."""
@@ -958,6 +1006,7 @@ CASES = {
     "logo-beside": case_logo_beside,
     "options": case_options,
     "full-screen": case_full_screen,
+    "screenshot": case_screenshot,
     "lost-display": case_lost_display,
     "stretch": case_stretch,
     "covering": case_covering,
@@ -978,8 +1027,9 @@ def main():
     parser.add_argument("--closer", required=True)
     parser.add_argument("--other", help="a second program, for the focus to go to")
     parser.add_argument("--save-screenshot")
+    parser.add_argument("--frames", help="the frames tool, to render a screenshot's frame again")
     args = parser.parse_args()
-    for name in ("program", "logo", "closer", "other", "save_screenshot"):
+    for name in ("program", "logo", "closer", "other", "save_screenshot", "frames"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     server_folder = tempfile.mkdtemp(prefix="lightsource-x-")
