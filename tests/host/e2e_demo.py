@@ -593,40 +593,56 @@ def read_line(stream, limit_s, what):
     return stream.readline()
 
 
+def check_screenshot(env, window, demo, render, separator="/"):
+    """Presses F12 in the demo's window, reads the line naming the
+    screenshot, and compares the file with render(first, second, out_path),
+    the frames tool's render of the two readings in its name. Returns the
+    name as printed."""
+    press(env, window, "F12")
+    line = read_line(demo.process.stdout, APPEAR_LIMIT_S, "F12")
+    printed = line.rstrip("\r\n")
+    folder, _, name = printed.rpartition(separator)
+    match = re.fullmatch(r"lightsource-(\d+)-(\d+)\.png", name)
+    if not line.endswith("\n") or match is None or not folder:
+        raise Failure("F12 printed %r, not the screenshot's full name" % line)
+    path = os.path.join(demo.folder, name)
+    if separator == "/" and os.path.realpath(folder) != os.path.realpath(demo.folder):
+        raise Failure("the screenshot %s is not in the working folder %s" % (printed, demo.folder))
+    if not os.path.exists(path):
+        raise Failure("F12 named %s, which is not in the working folder" % printed)
+    with open(path, "rb") as shot:
+        written = shot.read()
+    leftovers = [n for n in os.listdir(demo.folder) if n not in ("bin", "lgo320.bmp", name)]
+    if leftovers:
+        raise Failure("the screenshot left %r in the working folder" % leftovers)
+    again = os.path.join(demo.folder, "again.png")
+    result = render(match.group(1), match.group(2), again)
+    if result.returncode != 0:
+        raise Failure("the frames tool failed: %s" % result.stderr.strip())
+    with open(again, "rb") as rendered:
+        if rendered.read() != written:
+            raise Failure("%s differs from the frames tool's render of its readings" % printed)
+    os.remove(again)
+    print("F12 wrote %s, which the frames tool renders again byte for byte" % printed)
+    return printed
+
+
 def case_screenshot(args, env):
     """F12: the frame on screen as a PNG in the working folder, named on one
     line of standard output after its two clock readings; the frames tool
     renders the same file from them, byte for byte. The demo goes on."""
     if not args.frames:
         raise Failure("--frames is needed")
+
+    def render(first, second, out):
+        return subprocess.run([args.frames, "--logo", args.logo, "--ms", "%s,%s" % (first, second),
+                               "--png", out], capture_output=True, text=True)
+
     with Demo(args, env) as demo:
         window = find_window(env, demo.process)
         first = wait_for_picture(env, window, 1)
-        press(env, window, "F12")
-        line = read_line(demo.process.stdout, APPEAR_LIMIT_S, "F12")
-        path = line.rstrip("\n")
-        match = re.fullmatch(r"lightsource-(\d+)-(\d+)\.png", os.path.basename(path))
-        if not line.endswith("\n") or match is None:
-            raise Failure("F12 printed %r, not the screenshot's name" % line)
-        if os.path.realpath(os.path.dirname(path)) != os.path.realpath(demo.folder):
-            raise Failure("the screenshot %s is not in the working folder %s" % (path, demo.folder))
-        with open(path, "rb") as shot:
-            written = shot.read()
-        leftovers = [n for n in os.listdir(demo.folder) if n not in ("bin", "lgo320.bmp",
-                                                                     os.path.basename(path))]
-        if leftovers:
-            raise Failure("the screenshot left %r in the working folder" % leftovers)
-        again = os.path.join(demo.folder, "again.png")
-        result = subprocess.run([args.frames, "--logo", args.logo, "--ms",
-                                 "%s,%s" % match.groups(), "--png", again],
-                                capture_output=True, text=True)
-        if result.returncode != 0:
-            raise Failure("the frames tool failed: %s" % result.stderr.strip())
-        with open(again, "rb") as rendered:
-            if rendered.read() != written:
-                raise Failure("%s differs from the frames tool's render of its readings" % path)
+        check_screenshot(env, window, demo, render)
         check_motion(env, window, first)
-        print("F12 wrote %s, which the frames tool renders again byte for byte" % path)
         press_escape_until_exit(env, window, demo.process)
 
 
