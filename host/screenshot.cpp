@@ -120,10 +120,11 @@ void ScreenshotFileName(uint32_t first, uint32_t second, char* name, int size) {
 }
 
 void TakeScreenshotIfAsked(const ScreenFrame& frame, uint32_t first, uint32_t second) {
-  if (g_screenshotAsked.load() == 0 || g_writerBusy.load() != 0) return;
+  // While a writer is busy the press stays noted; taking it clears it in
+  // one step, so a press that comes meanwhile asks for the next frame.
+  if (g_writerBusy.load() != 0 || g_screenshotAsked.exchange(0) == 0) return;
   // The last writer has done its work; its thread is about to return.
   LetWriterGo();
-  g_screenshotAsked.store(0);
   std::memcpy(g_shotFrame.pixels, frame.pixels, sizeof g_shotFrame.pixels);
   g_shotFirst = first;
   g_shotSecond = second;
