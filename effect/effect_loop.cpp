@@ -7,7 +7,8 @@
 // Here the effect meets the host shell, and only here: the loop reads the
 // run flag g_running, the key table g_keys with its unseen presses, and the
 // time base ElapsedMs, pauses while the main window is unseen,
-// presents through PresentFrame, sets g_displayMode and reports a failed
+// presents through PresentFrame, hands the frame on screen to the
+// screenshot writer, sets g_displayMode and reports a failed
 // set-up through ReportStartupFailure. Everything else of the effect knows
 // nothing of the host.
 #include <string>
@@ -17,6 +18,7 @@
 #include "host/host_state.h"
 #include "host/logo_location.h"
 #include "host/present_frame.h"
+#include "host/screenshot.h"
 #include "host/startup_failure.h"
 #include "host/unseen_wait.h"
 
@@ -65,8 +67,13 @@ void EffectRun() {
     RenderEffectFrame(angleReading, lightReading);
     ResolveFrame(g_accumFrame, g_screenFrame);
     PresentFrame(g_screenFrame);
+    TakeScreenshotIfAsked(*g_screenFrame, angleReading, lightReading);
     PaceFrame(g_options.fps);
   }
 }
 
-void EffectRelease() { ReleaseEffectFrames(); }
+void EffectRelease() {
+  // A screenshot being written is finished first.
+  FinishScreenshot();
+  ReleaseEffectFrames();
+}

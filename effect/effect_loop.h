@@ -18,5 +18,6 @@ int EffectInit();
 // nothing and pauses instead (host/unseen_wait.h).
 void EffectRun();
 
-// Gives back the frames and the logo.
+// Waits for a screenshot being written, then gives back the frames and the
+// logo.
 void EffectRelease();

@@ -32,7 +32,9 @@ const char kDemoHelp[] =
     "  --version    the program's version\n"
     "\n"
     "Keys: Escape ends the program, as the close box and Alt+F4 do; Alt+Enter and F11\n"
-    "switch between the window and a borderless full screen on its display (modes 0 to 2).\n"
+    "switch between the window and a borderless full screen on its display (modes 0 to 2);\n"
+    "F12 writes the frame on screen to lightsource-FIRST-SECOND.png in the working folder\n"
+    "and prints the file's name (lightsource-frames --ms FIRST,SECOND renders it again).\n"
     "Exit codes: 0 a normal end, 1 a failed start, 2 a bad command line.\n";
 
 const char kDemoVersion[] = "lightsource (Zinnober Lightsource Logo) 1.0\n";

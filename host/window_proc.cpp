@@ -3,6 +3,7 @@
 #include "effect/effect_loop.h"
 #include "host/full_screen.h"
 #include "host/host_state.h"
+#include "host/screenshot.h"
 
 HANDLE g_workerThread = nullptr;
 DWORD g_workerThreadId = 0;
@@ -38,6 +39,9 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       if ((wParam & 0xFF) == VK_F11 && !(uint32_t(lParam) & (1u << 30)) && g_displayMode != kDisplayExclusive) {
         ToggleFullScreen(hwnd);
       }
+      // F12 asks for a screenshot of the next frame presented; so does each
+      // fresh press, never a held key's repeats.
+      if ((wParam & 0xFF) == VK_F12 && !(uint32_t(lParam) & (1u << 30))) g_screenshotAsked.store(1);
       return 0;
     case WM_SYSKEYDOWN:
       // Alt+Enter does the same; other keys with Alt are the system's.

@@ -306,16 +306,17 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 // host/host_state.cpp (ElapsedMs) and host/win_main.cpp (the start tick):
 // milliseconds of a monotonic clock, wrapping at 2^32.
 DWORD WINAPI GetTickCount(void);
-// host/win_main.cpp starts the effect's worker: a real thread, running at
-// once (dwCreationFlags 0); dwStackSize is its initial stack, and every
+// host/win_main.cpp starts the effect's worker, host/screenshot.cpp the
+// screenshot's writer: a real thread, running at once (dwCreationFlags 0); dwStackSize is its initial stack, and every
 // thread may grow to at least 1 MiB. Null when it cannot be started.
 HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
                            LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
                            DWORD dwCreationFlags, LPDWORD lpThreadId);
-// host/window_proc.cpp waits for the worker to end in the destroy sequence
-// (INFINITE, the one wait supported): WAIT_OBJECT_0, or WAIT_FAILED.
+// host/window_proc.cpp waits for the worker to end in the destroy sequence,
+// host/screenshot.cpp for the writer (INFINITE, the one wait supported): WAIT_OBJECT_0, or WAIT_FAILED.
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
-// host/window_proc.cpp lets the ended worker's handle go.
+// host/window_proc.cpp lets the ended worker's handle go, host/screenshot.cpp
+// the writer's.
 BOOL WINAPI CloseHandle(HANDLE hObject);
 // host/unseen_wait.cpp, on the worker while the main window is minimised
 // or hidden: a pause of about dwMilliseconds.
@@ -345,7 +346,8 @@ DWORD WINAPI FormatMessageA(DWORD dwFlags, const void* lpSource, DWORD dwMessage
 // host/logo_location.cpp: the program's own file (hModule null) as a full
 // path. The length copied (nSize when cut short), or 0 when unknown.
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
-// host/logo_location.cpp: the working folder as a full path. The length,
+// host/logo_location.cpp and host/screenshot.cpp: the working folder as a
+// full path. The length,
 // or the size needed when the buffer is too small, or 0 on failure.
 DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 // host/logo_location.cpp: whether anything is at the name (a final link is

@@ -100,7 +100,7 @@ TEST_F(DemoCommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_TRUE(CallsNamed(ScriptCalls(), "CreateWindowExA").empty());
   }
   for (const char* option : {"--mode", "--fps", "--logo", "--scale", "--fit", "stretch", "aspect", "integer",
-                             "--display", "--help", "--version", "Escape", "Alt+Enter", "F11"}) {
+                             "--display", "--help", "--version", "Escape", "Alt+Enter", "F11", "F12"}) {
     EXPECT_NE(std::string(kDemoHelp).find(option), std::string::npos) << option;
   }
 }

@@ -8,9 +8,12 @@ tools: xdotool, xwininfo, xprop and ImageMagick's import.
 
   e2e_demo.py --case CASE (one of CASES at the end)
               --program PATH --logo PATH --closer PATH [--other PATH] [--save-screenshot PNG]
+              [--frames PATH]
 """
 import argparse
 import os
+import re
+import select
 import shutil
 import signal
 import struct
@@ -534,13 +537,16 @@ def case_options(args, env):
         expect_client_size(env, window, (500, 400), "mode 1, resized")
         def centred_on_black(shot):
             width, height, raw = shot
-            bars = [raw[(y * width + x) * 3:(y * width + x) * 3 + 3]
-                    for y in range(0, height, 3) for x in range(0, width, 3)
-                    if not (90 <= x < 410 and 80 <= y < 320)]
+            if (width, height) != (500, 400):
+                raise Failure("--fit integer: a shot of %dx%d, expected 500 x 400" % (width, height))
+            lit_bars = sum(1 for y in range(0, height, 3) for x in range(0, width, 3)
+                           if not (90 <= x < 410 and 80 <= y < 320)
+                           and raw[(y * width + x) * 3:(y * width + x) * 3 + 3] != b"\0\0\0")
             lit = any(raw[(y * width + x) * 3:(y * width + x) * 3 + 3] != b"\0\0\0"
                       for y in range(80, 320, 5) for x in range(90, 410, 5))
-            if not lit or any(bar != b"\0\0\0" for bar in bars):
-                raise Failure("--fit integer at 500 x 400: bars not black or no picture")
+            if not lit or lit_bars:
+                raise Failure("--fit integer at 500 x 400: %s, %d lit pixels in the bars"
+                              % ("a picture" if lit else "no picture", lit_bars))
 
         until_shown(env, window, centred_on_black)
         x_tool(env, "xdotool", "windowsize", "--sync", window, "640", "480")
@@ -579,6 +585,67 @@ def case_full_screen(args, env):
             press(env, window, back)
             wait_geometry(env, window, start, back)
             print("%s there, %s back: %r, then %r again" % (there, back, (0, 0) + SCREEN, start))
+        press_escape_until_exit(env, window, demo.process)
+
+
+def read_line(stream, limit_s, what):
+    """One line from the program's piped output, within limit_s seconds."""
+    ready, _, _ = select.select([stream], [], [], limit_s)
+    if not ready:
+        raise Failure("no line on standard output %.0f s after %s" % (limit_s, what))
+    return stream.readline()
+
+
+def check_screenshot(env, window, demo, render, separator="/"):
+    """Presses F12 in the demo's window, reads the line naming the
+    screenshot, and compares the file with render(first, second, out_path),
+    the frames tool's render of the two readings in its name. Returns the
+    name as printed."""
+    press(env, window, "F12")
+    line = read_line(demo.process.stdout, APPEAR_LIMIT_S, "F12")
+    printed = line.rstrip("\r\n")
+    folder, _, name = printed.rpartition(separator)
+    match = re.fullmatch(r"lightsource-(\d+)-(\d+)\.png", name)
+    if not line.endswith("\n") or match is None or not folder:
+        raise Failure("F12 printed %r, not the screenshot's full name" % line)
+    path = os.path.join(demo.folder, name)
+    if separator == "/" and os.path.realpath(folder) != os.path.realpath(demo.folder):
+        raise Failure("the screenshot %s is not in the working folder %s" % (printed, demo.folder))
+    if not os.path.exists(path):
+        raise Failure("F12 named %s, which is not in the working folder" % printed)
+    with open(path, "rb") as shot:
+        written = shot.read()
+    leftovers = [n for n in os.listdir(demo.folder) if n not in ("bin", "lgo320.bmp", name)]
+    if leftovers:
+        raise Failure("the screenshot left %r in the working folder" % leftovers)
+    again = os.path.join(demo.folder, "again.png")
+    result = render(match.group(1), match.group(2), again)
+    if result.returncode != 0:
+        raise Failure("the frames tool failed: %s" % result.stderr.strip())
+    with open(again, "rb") as rendered:
+        if rendered.read() != written:
+            raise Failure("%s differs from the frames tool's render of its readings" % printed)
+    os.remove(again)
+    print("F12 wrote %s, which the frames tool renders again byte for byte" % printed)
+    return printed
+
+
+def case_screenshot(args, env):
+    """F12: the frame on screen as a PNG in the working folder, named on one
+    line of standard output after its two clock readings; the frames tool
+    renders the same file from them, byte for byte. The demo goes on."""
+    if not args.frames:
+        raise Failure("--frames is needed")
+
+    def render(first, second, out):
+        return subprocess.run([args.frames, "--logo", args.logo, "--ms", "%s,%s" % (first, second),
+                               "--png", out], capture_output=True, text=True)
+
+    with Demo(args, env) as demo:
+        window = find_window(env, demo.process)
+        first = wait_for_picture(env, window, 1)
+        check_screenshot(env, window, demo, render)
+        check_motion(env, window, first)
         press_escape_until_exit(env, window, demo.process)
 
 
@@ -958,6 +1025,7 @@ CASES = {
     "logo-beside": case_logo_beside,
     "options": case_options,
     "full-screen": case_full_screen,
+    "screenshot": case_screenshot,
     "lost-display": case_lost_display,
     "stretch": case_stretch,
     "covering": case_covering,
@@ -978,8 +1046,9 @@ def main():
     parser.add_argument("--closer", required=True)
     parser.add_argument("--other", help="a second program, for the focus to go to")
     parser.add_argument("--save-screenshot")
+    parser.add_argument("--frames", help="the frames tool, to render a screenshot's frame again")
     args = parser.parse_args()
-    for name in ("program", "logo", "closer", "other", "save_screenshot"):
+    for name in ("program", "logo", "closer", "other", "save_screenshot", "frames"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     server_folder = tempfile.mkdtemp(prefix="lightsource-x-")

@@ -260,6 +260,26 @@ def case_close(wine, args, env):
             demo.close()
 
 
+def case_screenshot(wine, args, env):
+    """F12 in the Windows demo: the file it names, and the Windows frames
+    tool's render of the readings in the name (in the working folder, with
+    the logo there), are the same bytes."""
+    def render(first, second, out):
+        return subprocess.run(wine.command(args.frames, "--ms", "%s,%s" % (first, second),
+                                           "--png", os.path.basename(out)),
+                              cwd=os.path.dirname(out), env=env, stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True)
+
+    demo = e2e.Demo(args, env, launcher=wine.command)
+    try:
+        window = e2e.find_window(env, demo.process)
+        e2e.wait_for_picture(env, window, 1)
+        e2e.check_screenshot(env, window, demo, render, separator="\\")
+        e2e.press_escape_until_exit(env, window, demo.process)
+    finally:
+        demo.close()
+
+
 def case_missing_logo(wine, args, env):
     # One line that names both places looked in (in the system's own spelling).
     start = "lightsource: lgo320.bmp: not in the working folder ("
@@ -502,7 +522,8 @@ def case_options(wine, args, env):
         demo.close()
 
 
-WINDOW_CASES = (case_window, case_close, case_missing_logo, case_missing_logo_from_the_desktop,
+WINDOW_CASES = (case_window, case_close, case_screenshot, case_missing_logo,
+                case_missing_logo_from_the_desktop,
                 case_fullscreen_without_desktop)
 # A screen larger than --scale 2's window: the system keeps a window within
 # the screen's size and its own edges.
