@@ -23,11 +23,8 @@ class EffectLoop : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    WriteLogo(folder_ + "/lgo320.bmp");
-    ASSERT_EQ(InitPixelFormat(), 1);
-    ASSERT_EQ(EffectInit(), 1);
+    OpenEffectWindow();
     ASSERT_EQ(g_displayMode, kDisplayWindowed);
-    ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
     g_running.store(1);
   }
 

@@ -7,6 +7,8 @@
 
 #include "effect/effect_loop.h"
 #include "host/host_state.h"
+#include "host/main_window.h"
+#include "host/pixel_format.h"
 #include "host/window_proc.h"
 #include "resources/little_endian.h"
 
@@ -62,6 +64,13 @@ void WriteBitmap(const std::string& path, int width, int height, int bitsPerPixe
 }
 
 void WriteLogo(const std::string& path) { WriteBitmap(path, 320, 142, 8); }
+
+void HostTest::OpenEffectWindow() {
+  WriteLogo(folder_ + "/lgo320.bmp");
+  ASSERT_EQ(InitPixelFormat(), 1);
+  ASSERT_EQ(EffectInit(), 1);
+  ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
+}
 
 void HostTest::SetUp() {
   ScriptReset();

@@ -24,6 +24,9 @@ class HostTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Start-up as far as the worker: a logo in the working folder, the pixel
+  // format, the effect's set-up and the shown main window.
+  void OpenEffectWindow();
   std::string folder_;  // the working folder while the test runs
 
  private:

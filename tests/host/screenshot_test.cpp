@@ -36,10 +36,7 @@ class Screenshot : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    WriteLogo(folder_ + "/lgo320.bmp");
-    ASSERT_EQ(InitPixelFormat(), 1);
-    ASSERT_EQ(EffectInit(), 1);
-    ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
+    OpenEffectWindow();
     std::vector<DWORD> ticks;
     for (int n = 1; n <= 8; ++n) {
       ticks.push_back(FirstReading(n));
