@@ -1,5 +1,5 @@
 // The demo's command line. Every option is an addition: without any, the
-// program runs as it always runs (mode 0, the 1:1 window, unpaced, the logo
+// program runs with its defaults (mode 0, the 1:1 window, unpaced, the logo
 // looked for in the working folder and then beside the program).
 #pragma once
 #include <string>
