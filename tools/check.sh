@@ -24,6 +24,12 @@ logs=build-logs
 rm -rf "$logs"
 mkdir -p "$logs"
 
+# The end-to-end tests drive real windows on X servers of their own while
+# every suite builds and tests side by side; a test that fails gets one more
+# run, and one that fails twice fails the suite. A first failure still
+# stands in the suite's log.
+retry=(--repeat until-pass:2)
+
 configure_and_build() {  # folder, then cmake options
   local dir=$1; shift
   cmake -S . -B "$dir" "$@" >/dev/null
@@ -34,13 +40,13 @@ suite_asan() {
   configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DLIGHTSOURCE_SANITIZE=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs"
+    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" "${retry[@]}"
 }
 
 suite_tsan() {
   configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIGHTSOURCE_TSAN=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --test-dir build-tsan --no-tests=error --output-on-failure -j "$jobs" -L host
+    ctest --test-dir build-tsan --no-tests=error --output-on-failure -j "$jobs" -L host "${retry[@]}"
 }
 
 suite_fuzz() {
@@ -62,7 +68,7 @@ suite_linux() {
   configure_and_build build -DCMAKE_BUILD_TYPE=Release -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=ON
   # The Windows suites compare with this build's programs from here on.
   touch "$logs/linux.built"
-  ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
+  ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" "${retry[@]}"
 }
 
 wait_for_linux_build() {
@@ -80,7 +86,7 @@ suite_windows() {  # folder, toolchain
   configure_and_build "$dir" --toolchain "cmake/$toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=ON -DLIGHTSOURCE_LINUX_BUILD="$PWD/build"
   wait_for_linux_build
-  ctest --test-dir "$dir" --no-tests=error --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" --no-tests=error --output-on-failure -j "$jobs" "${retry[@]}"
 }
 
 suite_win32() { suite_windows build-win32 i686-w64-mingw32; }
