@@ -25,12 +25,7 @@ class DemoCommandLine : public HostTest {
 
   // Runs WinMain; keeps what it wrote to both streams.
   int Run(const char* commandLine) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    int code = WinMain(TestInstance(), nullptr, const_cast<LPSTR>(commandLine), SW_SHOWDEFAULT);
-    out_ = ::testing::internal::GetCapturedStdout();
-    err_ = ::testing::internal::GetCapturedStderr();
-    return code;
+    return RunWinMain(commandLine, &err_, &out_);
   }
 
   std::string out_;

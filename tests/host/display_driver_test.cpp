@@ -190,9 +190,9 @@ TEST_F(DriverChoice, StartUpEndsAtTheChoice) {
     ScriptFailDriverEnumeration(c.failEnumeration);
     ScriptSetDialogSteps(c.steps);
     WriteLogo(folder_ + "/lgo320.bmp");
-    ::testing::internal::CaptureStderr();
-    int code = WinMain(TestInstance(), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+    std::string err;
+    int code = RunWinMain("", &err);
+    EXPECT_EQ(err, c.message);
     EXPECT_EQ(code, c.code);
     EXPECT_TRUE(CallsNamed(ScriptCalls(), "RegisterClassA").empty());
   }

@@ -65,6 +65,18 @@ void WriteBitmap(const std::string& path, int width, int height, int bitsPerPixe
 
 void WriteLogo(const std::string& path) { WriteBitmap(path, 320, 142, 8); }
 
+int RunWinMain(const char* commandLine, std::string* err, std::string* out,
+               std::function<void(const ScriptCall&)> hook) {
+  if (hook) ScriptSetCallHook(hook);
+  if (out != nullptr) ::testing::internal::CaptureStdout();
+  if (err != nullptr) ::testing::internal::CaptureStderr();
+  int code = WinMain(TestInstance(), nullptr, const_cast<LPSTR>(commandLine), SW_SHOWDEFAULT);
+  if (err != nullptr) *err = ::testing::internal::GetCapturedStderr();
+  if (out != nullptr) *out = ::testing::internal::GetCapturedStdout();
+  if (hook) ScriptSetCallHook(nullptr);
+  return code;
+}
+
 void HostTest::OpenEffectWindow() {
   WriteLogo(folder_ + "/lgo320.bmp");
   ASSERT_EQ(InitPixelFormat(), 1);

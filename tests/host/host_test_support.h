@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@
 
 // The instance handle tests hand to WinMain and CreateMainWindow.
 HINSTANCE TestInstance();
+
+// Runs the program's WinMain with commandLine, as its start would. What it
+// writes to standard error (and output) lands in *err (and *out) when given;
+// hook, when given, sees every platform call while it runs.
+int RunWinMain(const char* commandLine, std::string* err = nullptr, std::string* out = nullptr,
+               std::function<void(const ScriptCall&)> hook = nullptr);
 
 // Writes an uncompressed BMP: 8 bits with a grey palette (pixel values from
 // pixelAt), or 24 bits (grey pixels). Rows are stored bottom-up.

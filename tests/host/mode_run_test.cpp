@@ -32,14 +32,9 @@ class ModeRun : public HostTest {
   // given (if any).
   int Run(std::function<void()> input) {
     std::atomic<int> presents{0};
-    ScriptSetCallHook([&](const ScriptCall& call) {
+    return RunWinMain("", &err_, nullptr, [&](const ScriptCall& call) {
       if (Named(call, PresentCall()) && ++presents == 2 && input) input();
     });
-    ::testing::internal::CaptureStderr();
-    int code = WinMain(TestInstance(), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);
-    err_ = ::testing::internal::GetCapturedStderr();
-    ScriptSetCallHook(nullptr);
-    return code;
   }
 
   static void PressEscape() {

@@ -32,16 +32,13 @@ class Shutdown : public HostTest {
   // Runs the program; on the worker's second presentation, input() is given.
   int RunWithInputAfterTwoFrames(std::function<void()> input) {
     std::atomic<int> presents{0};
-    ScriptSetCallHook([&](const ScriptCall& call) {
+    return RunWinMain("", nullptr, nullptr, [&](const ScriptCall& call) {
       if (Named(call, "SetDIBitsToDevice") && ++presents == kPresentsBeforeInput) input();
       // What the user-interface thread saw of the effect's frames at the
       // end of the wait and when the device context went.
       if (!call.onWorker && Named(call, "WaitForSingleObject")) framesAtWaitEnd_ = g_screenFrame != nullptr;
       if (!call.onWorker && Named(call, "ReleaseDC")) framesAtReleaseDc_ = g_screenFrame != nullptr;
     });
-    int code = WinMain(TestInstance(), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);
-    ScriptSetCallHook(nullptr);
-    return code;
   }
 
   bool framesAtWaitEnd_ = false;

@@ -93,9 +93,8 @@ class StartupFailure : public HostTest, public ::testing::WithParamInterface<Sta
 TEST_P(StartupFailure, EndsWithOneAndOneLine) {
   const StartupCase& c = GetParam();
   c.prepare(folder_);
-  ::testing::internal::CaptureStderr();
-  int code = WinMain(TestInstance(), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);
-  std::string err = ::testing::internal::GetCapturedStderr();
+  std::string err;
+  int code = RunWinMain("", &err);
   EXPECT_EQ(code, 1);
   std::string message = c.message;
   for (size_t at; (at = message.find("{folder}")) != std::string::npos;) message.replace(at, 8, folder_);
