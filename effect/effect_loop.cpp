@@ -4,13 +4,14 @@
 #include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
 
-// Here the effect meets the host shell, and only here: the loop reads the
-// run flag g_running, the key table g_keys with its unseen presses, and the
-// time base ElapsedMs, pauses while the main window is unseen,
-// presents through PresentFrame, hands the frame on screen to the
-// screenshot writer, sets g_displayMode and reports a failed
-// set-up through ReportStartupFailure. Everything else of the effect knows
-// nothing of the host.
+// Here the effect meets the host shell, and only here: set-up takes the
+// display mode and the logo's place from the command line (g_options,
+// LocateLogo), sets g_displayMode and reports a failure through
+// ReportStartupFailure; the loop reads the run flag g_running, the key table
+// g_keys with its unseen presses and the time base ElapsedMs, pauses while
+// the main window is unseen and to keep --fps, presents through
+// PresentFrame and hands the frame on screen to the screenshot writer.
+// Everything else of the effect knows nothing of the host.
 #include <string>
 
 #include "host/demo_options.h"
