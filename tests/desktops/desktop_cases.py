@@ -1,0 +1,342 @@
+#!/usr/bin/env python3
+"""The same cases on every desktop of the matrix, each a real window
+manager or compositor run headless, with the demo on it as a user starts it.
+
+  desktop_cases.py --desktop NAME --program build/lightsource
+                   --frames build/lightsource-frames --logo assets/lgo320.bmp
+                   --closer lightsource-x-close --keys lightsource-type-keys
+                   [--kinds wayland,xwayland] [--keep-screenshots DIR]
+
+On each desktop, and for a compositor once as a native Wayland client and
+once through XWayland:
+
+- the default start: the fixed window, its client area the frame 1:1,
+  compared exactly with the frames tool's render of a time the demo can
+  have shown; F11 and Alt+Enter cover the whole output with the largest
+  whole multiple of the frame centred on black, and come back to the outer
+  rectangle the window had; Escape ends it with 0;
+- --mode 1 --fit aspect: the frame at 4:3 with black bars in the window
+  and on the whole output after F11; the close request ends it with 0;
+- --mode 2: the frame stretched over the whole output; Escape ends it.
+"""
+import argparse
+import os
+import shutil
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import session as sessions  # noqa: E402
+from picture import (FRAME, Frames, Mismatch, check_black_around, check_blocks,  # noqa: E402
+                     find_one_to_one, logo_rows, read_frame)
+from session import Failure, Skipped  # noqa: E402
+
+FIXED_CLIENT = (314, 233)
+# Bounds against a hang, not measures of speed.
+SHOWN_LIMIT_S = 20.0
+EXIT_LIMIT_S = 5.0
+# A screenshot can show a frame this much older than the moment it was
+# asked for (the compositor's and the display's repaints).
+SHOWN_LAG_MS = 400
+PACED = ["--fps", "20"]  # for the cases that need no unpaced run
+
+
+def fit_rect(fit, width, height):
+    """Where the frame goes in a client area of width x height."""
+    if fit == "integer":
+        n = min(width // FRAME[0], height // FRAME[1])
+        if n >= 1:
+            return ((width - n * FRAME[0]) // 2, (height - n * FRAME[1]) // 2, n * FRAME[0], n * FRAME[1])
+        fit = "aspect"
+    if fit == "aspect":
+        if width * FRAME[1] > height * FRAME[0]:
+            w = height * FRAME[0] // FRAME[1]
+            return ((width - w) // 2, 0, w, height)
+        h = width * FRAME[1] // FRAME[0]
+        return (0, (height - h) // 2, width, h)
+    return (0, 0, width, height)
+
+
+def offset(rect, origin):
+    return (rect[0] + origin[0], rect[1] + origin[1], rect[2], rect[3])
+
+
+def crop(shot, rect):
+    width, _, raw = shot
+    x0, y0, w, h = rect
+    rows = [raw[((y0 + y) * width + x0) * 3:((y0 + y) * width + x0 + w) * 3] for y in range(h)]
+    return w, h, b"".join(rows)
+
+
+class Run:
+    """One start of the demo on the desktop, in a working folder of its own
+    that holds the logo."""
+
+    def __init__(self, case, options):
+        self.case, self.desktop, self.kind = case, case.desktop, case.kind
+        session = case.session
+        self.folder = session.folder("demo-%d" % case.next_run(), mode=0o777)
+        shutil.copy(case.args.logo, os.path.join(self.folder, "lgo320.bmp"))
+        program = os.path.join(self.folder, "lightsource")
+        shutil.copy(case.args.program, program)
+        os.chmod(program, 0o755)
+        self.options = options
+        self.label = " ".join(["lightsource"] + options)
+        self.started = time.monotonic()
+        self.process = session.spawn([program] + options, self.desktop.demo_env(self.kind),
+                                     cwd=self.folder, stdout=open(os.path.join(self.folder, "out"), "wb"),
+                                     stderr=open(os.path.join(self.folder, "err"), "wb"))
+        self.window = None
+        self.lit_at = None
+
+    def stderr(self):
+        with open(os.path.join(self.folder, "err"), errors="replace") as err:
+            return err.read()
+
+    def wait_window(self):
+        def shown():
+            if self.process.poll() is not None:
+                raise Failure("%s ended (code %d) before its window appeared: %r"
+                              % (self.label, self.process.returncode, self.stderr()))
+            return self.desktop.find_window(self.kind, self.process)
+        self.window = sessions.wait_for("%s: its window" % self.label, shown, SHOWN_LIMIT_S)
+        return self.window
+
+    def elapsed_bounds(self, asked, got):
+        """The elapsed times a screenshot taken between asked and got can
+        show: the worker's clock started after the program did, and before
+        the first lit picture was seen."""
+        first = int(1000 * (asked - (self.lit_at or got))) - SHOWN_LAG_MS
+        last = int(1000 * (got - self.started)) + 1
+        return first, last
+
+    def expect(self, what, check):
+        """Screenshots until check(shot) passes (the picture may still be on
+        its way); the shot. check raises Mismatch or returns rows of the
+        frame to match with the frames tool's render."""
+        deadline = time.monotonic() + SHOWN_LIMIT_S
+        tries_left = 3
+        while True:
+            if self.process.poll() is not None:
+                raise Failure("%s: %s ended with code %d: %r"
+                              % (what, self.label, self.process.returncode, self.stderr()))
+            asked = time.monotonic()
+            shot = self.desktop.screenshot()
+            got = time.monotonic()
+            try:
+                rows = check(shot)
+                if rows is None:
+                    return shot
+                if self.lit_at is None:
+                    self.lit_at = got
+                first, last = self.elapsed_bounds(asked, got)
+                ms = self.case.frames.find(rows, first, last)
+                if ms is not None:
+                    print("  %s: the frame of %d ms (looked for %d to %d)" % (what, ms, max(first, 0), last))
+                    return shot
+                # Its two clock readings may straddle a millisecond, which no
+                # single --ms time renders: another shot.
+                tries_left -= 1
+                if tries_left == 0:
+                    self.case.keep(shot, what)
+                    raise Failure("%s: the picture is no frame of %d to %d ms" % (what, first, last))
+            except Mismatch as mismatch:
+                if time.monotonic() > deadline:
+                    self.case.keep(shot, what)
+                    raise Failure("%s: %s" % (what, mismatch))
+                time.sleep(0.1)
+
+    def wait_rect(self, what, want):
+        def same():
+            got = self.rect()
+            return got == want and got
+        try:
+            sessions.wait_for(what, same, SHOWN_LIMIT_S)
+        except Failure:
+            raise Failure("%s: the window's rectangle is %s, not %s" % (what, self.rect(), want))
+
+    def rect(self):
+        """The outer rectangle where the desktop tells it, else the client
+        area's, else where the 1:1 picture is."""
+        rect = self.desktop.outer_rect(self.kind, self.window) or self.desktop.client_rect(self.kind, self.window)
+        if rect is None:
+            corner = find_one_to_one(self.desktop.screenshot(), self.case.logo)
+            rect = corner and corner + FIXED_CLIENT
+        return rect
+
+    def press(self, chord):
+        self.desktop.press(self.kind, self.window, chord)
+
+    def wait_exit(self, how):
+        try:
+            code = self.process.wait(timeout=EXIT_LIMIT_S)
+        except Exception:
+            raise Failure("%s did not end within %.0f s of %s" % (self.label, EXIT_LIMIT_S, how))
+        err = self.stderr()
+        if code != 0 or "lightsource:" in err:
+            raise Failure("%s: code %d after %s, expected 0; its standard error: %r" % (self.label, code, how, err))
+        print("  %s: ended with 0" % how)
+
+
+class Case:
+    def __init__(self, args, session, desktop, kind):
+        self.args, self.session, self.desktop, self.kind = args, session, desktop, kind
+        self.frames = Frames(args.frames, args.logo)
+        self.logo = logo_rows(args.logo)
+        self.runs = 0
+
+    def next_run(self):
+        self.runs += 1
+        return self.runs
+
+    def keep(self, shot, what):
+        if not self.args.keep_screenshots:
+            return
+        os.makedirs(self.args.keep_screenshots, exist_ok=True)
+        name = "%s-%s-%s.ppm" % (self.desktop.name, self.kind, "".join(c if c.isalnum() else "-" for c in what))
+        path = os.path.join(self.args.keep_screenshots, name)
+        with open(path, "wb") as out:
+            out.write(b"P6 %d %d 255\n" % shot[:2] + shot[2])
+        print("  kept %s" % path)
+
+    def full_output(self, fit):
+        output = self.desktop.output
+        rect = fit_rect(fit, output[0], output[1])
+
+        def check(shot):
+            if shot[:2] != output:
+                raise Mismatch("a screenshot of %dx%d, not the %dx%d output" % (shot[:2] + output))
+            check_black_around(shot, rect)
+            check_blocks(shot, rect)
+            return read_frame(shot, rect)
+        return check
+
+    def one_to_one(self, run):
+        """The fixed window's client area: the frame 1:1 from its corner."""
+        def check(shot):
+            client = self.desktop.client_rect(self.kind, run.window)
+            if client is None:
+                corner = find_one_to_one(shot, self.logo)
+                if corner is None:
+                    raise Mismatch("no 1:1 picture of the frame on the output")
+                client = corner + FIXED_CLIENT
+            elif client[2:] != FIXED_CLIENT:
+                raise Mismatch("a client area of %dx%d, not %dx%d" % (client[2:] + FIXED_CLIENT))
+            return read_frame(shot, client[:2] + FRAME, FIXED_CLIENT)
+        return check
+
+    def fitted_window(self, run, fit):
+        """A resizable window's client area: the frame as fit places it, on
+        black; None where the desktop does not tell the client area."""
+        client = self.desktop.client_rect(self.kind, run.window)
+        if client is None:
+            return None
+
+        def check(shot):
+            now = self.desktop.client_rect(self.kind, run.window)
+            inside = crop(shot, now)
+            rect = fit_rect(fit, now[2], now[3])
+            check_black_around(inside, rect)
+            check_blocks(inside, rect)
+            return read_frame(inside, rect)
+        return check
+
+    def default_start(self):
+        run = Run(self, [])
+        run.wait_window()
+        run.expect("the default start", self.one_to_one(run))
+        start = run.rect()
+        print("  the window: %s" % (start,))
+        for there, back in (("F11", "F11"), ("alt+Return", "alt+Return"), ("F11", "alt+Return")):
+            run.press(there)
+            run.expect("%s: the whole output" % there, self.full_output("integer"))
+            run.press(back)
+            run.wait_rect("%s back" % back, start)
+            run.expect("%s back: 1:1 again" % back, self.one_to_one(run))
+        run.press("Escape")
+        run.wait_exit("Escape")
+
+    def resizable(self):
+        run = Run(self, ["--mode", "1", "--fit", "aspect"] + PACED)
+        run.wait_window()
+        if self.desktop.resize(self.kind, run.window, (640, 360)):
+            print("  resized to 640 x 360")
+        check = self.fitted_window(run, "aspect")
+        if check is not None:
+            run.expect("--mode 1 --fit aspect in the window", check)
+        else:
+            time.sleep(1.0)  # no client area to look at: let it settle before F11
+        start = run.rect()
+        run.press("F11")
+        run.expect("--mode 1 --fit aspect, F11: the whole output", self.full_output("aspect"))
+        run.press("F11")
+        if start is not None:
+            run.wait_rect("F11 back", start)
+        if check is not None:
+            run.expect("F11 back: in the window again", check)
+        self.desktop.close(self.kind, run.window, run.process)
+        run.wait_exit("the close request")
+
+    def covering(self):
+        run = Run(self, ["--mode", "2"] + PACED)
+        run.wait_window()
+        run.expect("--mode 2: the whole output, stretched", self.full_output("stretch"))
+        run.press("Escape")
+        run.wait_exit("Escape")
+
+    def run_all(self):
+        for name, case in (("default start", self.default_start), ("mode 1", self.resizable),
+                           ("mode 2", self.covering)):
+            print("%s, %s: %s" % (self.desktop.name, self.kind, name))
+            case()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--desktop", required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--frames", required=True)
+    parser.add_argument("--logo", required=True)
+    parser.add_argument("--closer", required=True)
+    parser.add_argument("--keys", required=True)
+    parser.add_argument("--kinds", help="which of the desktop's kinds of client, comma-separated")
+    parser.add_argument("--keep-screenshots", help="a folder for the screenshots of failed checks")
+    args = parser.parse_args()
+    for name in ("program", "frames", "logo", "closer", "keys", "keep_screenshots"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    import desktops
+    make = desktops.DESKTOPS.get(args.desktop)
+    if make is None:
+        print("FAILED: no desktop %r (one of %s)" % (args.desktop, ", ".join(sorted(desktops.DESKTOPS))))
+        return 2
+    sessions.enter_private_namespace(sys.argv)
+    session = None
+    desktop = make()
+    try:
+        desktop.need(os.geteuid() == 0 and bool(os.environ.get(sessions.INSIDE)))
+        session = sessions.Session()
+        started = time.monotonic()
+        desktop.start(session, args)
+        print("%s: started in %.1f s" % (desktop.name, time.monotonic() - started))
+        kinds = args.kinds.split(",") if args.kinds else desktop.kinds
+        for kind in kinds:
+            Case(args, session, desktop, kind).run_all()
+    except Skipped as skipped:
+        print("skipped: %s" % skipped)
+        return sessions.SKIPPED
+    except (Failure, Mismatch) as failure:
+        print("FAILED on %s: %s" % (desktop.name, failure))
+        if session is not None:
+            print(desktop.log_tail(session))
+        return 1
+    finally:
+        if session is not None:
+            desktop.stop()
+            session.close()
+    print("passed: %s" % desktop.name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,19 @@
+"""The desktops of the matrix by name. Each one starts its window manager or
+compositor in a session, gives the demo its environment, finds the demo's
+window, takes screenshots of the whole output and sends keys and the close
+request:
+
+  need(private)          Skipped when the machine lacks what it needs
+  start(session, args)   stop()   log_tail(session)
+  kinds                  "x11", or "wayland" and "xwayland" for a compositor
+  output                 the output's size
+  demo_env(kind)         the demo's environment
+  find_window(kind, process), client_rect(kind, window), outer_rect(kind, window)
+                         None where the desktop does not tell
+  screenshot()           the whole output as (width, height, r g b bytes)
+  press(kind, window, chord), close(kind, window, process)
+  resize(kind, window, size)  True when it could
+"""
+from x11_desktops import WINDOW_MANAGERS, X11Desktop
+
+DESKTOPS = {name: (lambda name=name: X11Desktop(name)) for name in WINDOW_MANAGERS}
