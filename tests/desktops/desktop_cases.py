@@ -5,7 +5,8 @@ manager or compositor run headless, with the demo on it as a user starts it.
   desktop_cases.py --desktop NAME --program build/lightsource
                    --frames build/lightsource-frames --logo assets/lgo320.bmp
                    --closer lightsource-x-close --keys lightsource-type-keys
-                   [--kinds wayland,xwayland] [--keep-screenshots DIR]
+                   [--kinds wayland,xwayland] [--cases default,mode1,mode2]
+                   [--keep-screenshots DIR]
 
 On each desktop, and for a compositor once as a native Wayland client and
 once through XWayland:
@@ -28,7 +29,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session as sessions  # noqa: E402
 from picture import (FRAME, Frames, Mismatch, check_black_around, check_blocks,  # noqa: E402
-                     find_one_to_one, logo_rows, read_frame)
+                     find_picture, logo_rows, read_frame)
 from session import Failure, Skipped  # noqa: E402
 
 FIXED_CLIENT = (314, 233)
@@ -72,8 +73,12 @@ class Run:
     """One start of the demo on the desktop, in a working folder of its own
     that holds the logo."""
 
-    def __init__(self, case, options):
+    def __init__(self, case, options, client=FIXED_CLIENT, scale=1):
+        """client: the client area's size the window starts with; scale:
+        the whole scale its picture starts at (where the desktop does not
+        tell the client area, the picture is looked for at that scale)."""
         self.case, self.desktop, self.kind = case, case.desktop, case.kind
+        self.client_size, self.scale = client, scale
         session = case.session
         self.folder = session.folder("demo-%d" % case.next_run(), mode=0o777)
         shutil.copy(case.args.logo, os.path.join(self.folder, "lgo320.bmp"))
@@ -157,11 +162,16 @@ class Run:
 
     def rect(self):
         """The outer rectangle where the desktop tells it, else the client
-        area's, else where the 1:1 picture is."""
-        rect = self.desktop.outer_rect(self.kind, self.window) or self.desktop.client_rect(self.kind, self.window)
+        area's."""
+        return self.desktop.outer_rect(self.kind, self.window) or self.client()
+
+    def client(self, shot=None):
+        """The client area where the desktop tells it, else where the
+        window's first picture is found on the output; None if not there."""
+        rect = self.desktop.client_rect(self.kind, self.window)
         if rect is None:
-            corner = find_one_to_one(self.desktop.screenshot(), self.case.logo)
-            rect = corner and corner + FIXED_CLIENT
+            corner = find_picture(shot or self.desktop.screenshot(), self.case.logo, self.scale)
+            rect = corner and corner + self.client_size
         return rect
 
     def press(self, chord):
@@ -214,28 +224,23 @@ class Case:
     def one_to_one(self, run):
         """The fixed window's client area: the frame 1:1 from its corner."""
         def check(shot):
-            client = self.desktop.client_rect(self.kind, run.window)
+            client = run.client(shot)
             if client is None:
-                corner = find_one_to_one(shot, self.logo)
-                if corner is None:
-                    raise Mismatch("no 1:1 picture of the frame on the output")
-                client = corner + FIXED_CLIENT
-            elif client[2:] != FIXED_CLIENT:
+                raise Mismatch("no 1:1 picture of the frame on the output")
+            if client[2:] != FIXED_CLIENT:
                 raise Mismatch("a client area of %dx%d, not %dx%d" % (client[2:] + FIXED_CLIENT))
             return read_frame(shot, client[:2] + FRAME, FIXED_CLIENT)
         return check
 
     def fitted_window(self, run, fit):
         """A resizable window's client area: the frame as fit places it, on
-        black; None where the desktop does not tell the client area."""
-        client = self.desktop.client_rect(self.kind, run.window)
-        if client is None:
-            return None
-
+        black."""
         def check(shot):
-            now = self.desktop.client_rect(self.kind, run.window)
-            inside = crop(shot, now)
-            rect = fit_rect(fit, now[2], now[3])
+            client = run.client(shot)
+            if client is None:
+                raise Mismatch("no picture of the frame at %d:1 on the output" % run.scale)
+            inside = crop(shot, client)
+            rect = fit_rect(fit, client[2], client[3])
             check_black_around(inside, rect)
             check_blocks(inside, rect)
             return read_frame(inside, rect)
@@ -257,24 +262,22 @@ class Case:
         run.wait_exit("Escape")
 
     def resizable(self):
-        run = Run(self, ["--mode", "1", "--fit", "aspect"] + PACED)
+        # Twice the frame to start with, so that the picture can be found
+        # where the desktop does not tell the window's place; then, where
+        # the user can resize it, 16:9, which has bars at 4:3.
+        run = Run(self, ["--mode", "1", "--scale", "2", "--fit", "aspect"] + PACED, (640, 480), 2)
         run.wait_window()
-        if self.desktop.resize(self.kind, run.window, (640, 360)):
-            print("  resized to 640 x 360")
         check = self.fitted_window(run, "aspect")
-        if check is not None:
-            run.expect("--mode 1 --fit aspect in the window", check)
-        else:
-            time.sleep(1.0)  # no client area to look at: let it settle before F11
+        run.expect("--mode 1 --fit aspect in the window", check)
+        if self.desktop.resize(self.kind, run.window, (640, 360)):
+            run.expect("resized to 640 x 360", check)
         start = run.rect()
         run.press("F11")
         run.expect("--mode 1 --fit aspect, F11: the whole output", self.full_output("aspect"))
         run.press("F11")
-        if start is not None:
-            run.wait_rect("F11 back", start)
-        if check is not None:
-            run.expect("F11 back: in the window again", check)
-        self.desktop.close(self.kind, run.window, run.process)
+        run.wait_rect("F11 back", start)
+        run.expect("F11 back: in the window again", check)
+        self.desktop.close(self.kind, run.window, run.client())
         run.wait_exit("the close request")
 
     def covering(self):
@@ -284,11 +287,13 @@ class Case:
         run.press("Escape")
         run.wait_exit("Escape")
 
-    def run_all(self):
-        for name, case in (("default start", self.default_start), ("mode 1", self.resizable),
-                           ("mode 2", self.covering)):
+    def run(self, names):
+        for name in names:
             print("%s, %s: %s" % (self.desktop.name, self.kind, name))
-            case()
+            getattr(self, CASES[name])()
+
+
+CASES = {"default": "default_start", "mode1": "resizable", "mode2": "covering"}
 
 
 def main():
@@ -300,6 +305,7 @@ def main():
     parser.add_argument("--closer", required=True)
     parser.add_argument("--keys", required=True)
     parser.add_argument("--kinds", help="which of the desktop's kinds of client, comma-separated")
+    parser.add_argument("--cases", default=",".join(CASES), help="which cases, comma-separated: " + ", ".join(CASES))
     parser.add_argument("--keep-screenshots", help="a folder for the screenshots of failed checks")
     args = parser.parse_args()
     for name in ("program", "frames", "logo", "closer", "keys", "keep_screenshots"):
@@ -321,7 +327,7 @@ def main():
         print("%s: started in %.1f s" % (desktop.name, time.monotonic() - started))
         kinds = args.kinds.split(",") if args.kinds else desktop.kinds
         for kind in kinds:
-            Case(args, session, desktop, kind).run_all()
+            Case(args, session, desktop, kind).run(args.cases.split(","))
     except Skipped as skipped:
         print("skipped: %s" % skipped)
         return sessions.SKIPPED

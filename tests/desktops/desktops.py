@@ -11,9 +11,13 @@ request:
   find_window(kind, process), client_rect(kind, window), outer_rect(kind, window)
                          None where the desktop does not tell
   screenshot()           the whole output as (width, height, r g b bytes)
-  press(kind, window, chord), close(kind, window, process)
+  press(kind, window, chord), close(kind, window, client)  the client area as found
   resize(kind, window, size)  True when it could
 """
+from sway_desktop import SwayDesktop
+from weston_desktop import WestonDesktop
 from x11_desktops import WINDOW_MANAGERS, X11Desktop
 
 DESKTOPS = {name: (lambda name=name: X11Desktop(name)) for name in WINDOW_MANAGERS}
+DESKTOPS["sway"] = SwayDesktop
+DESKTOPS["weston"] = WestonDesktop

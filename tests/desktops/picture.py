@@ -152,10 +152,10 @@ def shown_grey(v):
     return widen((v >> 3) << 11 | (v >> 2) << 5 | ((v & 0xF0) >> 3))
 
 
-def find_one_to_one(shot, logo):
-    """Where a frame shown 1:1 begins in the screenshot, from runs of solid
-    logo pixels that show exactly their grey (rays through the holes light
-    only some). The frame's top-left corner, or None."""
+def find_picture(shot, logo, scale=1):
+    """Where a frame shown at a whole scale begins in the screenshot, from
+    runs of solid logo pixels that show exactly their grey (rays through
+    the holes light only some). The frame's top-left corner, or None."""
     votes = {}
     width, height, raw = shot
     for fy in range(100, 138, 6):
@@ -163,17 +163,18 @@ def find_one_to_one(shot, logo):
         x = 0
         while x < FRAME[0] - 12:
             if all(line[x + i] for i in range(12)):
-                run = b"".join(shown_grey(line[x + i]) for i in range(12))
+                run = b"".join(shown_grey(line[x + i]) * scale for i in range(12))
                 start = 0
                 while True:
                     at = raw.find(run, start)
                     if at < 0:
                         break
                     start = at + 1
-                    if at % 3:
-                        continue
+                    row_bytes = width * 3
+                    if at % 3 or (at >= row_bytes and raw[at - row_bytes:at - row_bytes + len(run)] == run):
+                        continue  # not a pixel's start, or not the top row of a block
                     sy, sx = divmod(at // 3, width)
-                    corner = (sx - x, sy - fy)
+                    corner = (sx - x * scale, sy - fy * scale)
                     votes[corner] = votes.get(corner, 0) + 1
                 x += 12
             else:

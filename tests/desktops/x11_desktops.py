@@ -78,7 +78,7 @@ class X11Desktop:
         self.x.tool("xdotool", "windowfocus", "--sync", window, check=False)
         self.x.press(chord)
 
-    def close(self, kind, window, process):
+    def close(self, kind, window, client):
         self.x.close(window)
 
     def resize(self, kind, window, size):
