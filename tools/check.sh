@@ -10,6 +10,8 @@
 #   win32, win64  the Windows builds (mingw-w64) with their tests under Wine:
 #          the core suite, the frames against the linux build's, and on
 #          win32 the demo itself on a private X server
+#   desktop  the linux build's demo on real desktops: window managers on
+#          Xvfb and Wayland compositors run headless, side by side
 # The script fails when any suite failed.
 #   LIGHTSOURCE_JOBS       parallel jobs of each build and each ctest (default: all cores)
 #   LIGHTSOURCE_FUZZ_SECONDS  how long the fuzzer runs (default 60)
@@ -40,7 +42,7 @@ suite_asan() {
   configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DLIGHTSOURCE_SANITIZE=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" "${retry[@]}"
+    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" -LE desktop "${retry[@]}"
 }
 
 suite_tsan() {
@@ -68,7 +70,7 @@ suite_linux() {
   configure_and_build build -DCMAKE_BUILD_TYPE=Release -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=ON
   # The Windows suites compare with this build's programs from here on.
   touch "$logs/linux.built"
-  ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" "${retry[@]}"
+  ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" -LE desktop "${retry[@]}"
 }
 
 wait_for_linux_build() {
@@ -89,10 +91,25 @@ suite_windows() {  # folder, toolchain
   ctest --test-dir "$dir" --no-tests=error --output-on-failure -j "$jobs" "${retry[@]}"
 }
 
+# The desktops run the linux build's programs; the suite times itself (CPU
+# of everything it started, and the wall clock), the figures that say what
+# it costs.
+suite_desktop() {
+  wait_for_linux_build
+  local started=$SECONDS
+  local status=0
+  ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" -L desktop "${retry[@]}" || status=$?
+  times >"$logs/desktop.times"  # in this shell: a subshell would count only itself
+  tail -n 1 "$logs/desktop.times" | awk -v wall=$((SECONDS - started)) '{
+    split($1, u, /[ms]/); split($2, s, /[ms]/)
+    printf "desktop suite: %.0f s of CPU (user + sys), %d s of wall time\n", u[1] * 60 + u[2] + s[1] * 60 + s[2], wall }'
+  return "$status"
+}
+
 suite_win32() { suite_windows build-win32 i686-w64-mingw32; }
 suite_win64() { suite_windows build-win64 x86_64-w64-mingw32; }
 
-suites=(asan tsan fuzz arm64 linux win32 win64)
+suites=(asan tsan fuzz arm64 linux win32 win64 desktop)
 declare -A suite_of_pid
 for name in "${suites[@]}"; do
   (

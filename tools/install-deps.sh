@@ -18,12 +18,18 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-d
                xvfb xdotool x11-utils imagemagick python3
                googletest g++-aarch64-linux-gnu qemu-user ffmpeg openbox
                xserver-xorg-core xserver-xorg-video-dummy)
+# The decoration plugin draws the title bar of Wayland windows on
+# compositors that leave it to the client (weston, mutter), as desktops do.
+desktop_packages=(xvfb xdotool x11-utils imagemagick python3 dbus util-linux
+                  openbox xfwm4 icewm mutter sway grim weston xwayland
+                  libdecor-0-plugin-1-cairo libwayland-dev libxkbcommon-dev)
 
 case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
-  test) packages=("${build_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: tools/install-deps.sh [build|windows|test]" >&2; exit 2 ;;
+  desktop) packages=("${desktop_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}" "${desktop_packages[@]}") ;;
+  *) echo "usage: tools/install-deps.sh [build|windows|desktop|test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -6,7 +6,7 @@ manager or compositor run headless, with the demo on it as a user starts it.
                    --frames build/lightsource-frames --logo assets/lgo320.bmp
                    --closer lightsource-x-close --keys lightsource-type-keys
                    [--kinds wayland,xwayland] [--cases default,mode1,mode2]
-                   [--keep-screenshots DIR]
+                   [--demo-env NAME=VALUE ...] [--keep-screenshots DIR]
 
 On each desktop, and for a compositor once as a native Wayland client and
 once through XWayland:
@@ -80,7 +80,7 @@ class Run:
         self.case, self.desktop, self.kind = case, case.desktop, case.kind
         self.client_size, self.scale = client, scale
         session = case.session
-        self.folder = session.folder("demo-%d" % case.next_run(), mode=0o777)
+        self.folder = session.folder("demo-%d" % case.next_run(self), mode=0o777)
         shutil.copy(case.args.logo, os.path.join(self.folder, "lgo320.bmp"))
         program = os.path.join(self.folder, "lightsource")
         shutil.copy(case.args.program, program)
@@ -88,7 +88,8 @@ class Run:
         self.options = options
         self.label = " ".join(["lightsource"] + options)
         self.started = time.monotonic()
-        self.process = session.spawn([program] + options, self.desktop.demo_env(self.kind),
+        env = dict(self.desktop.demo_env(self.kind), **dict(v.split("=", 1) for v in case.args.demo_env))
+        self.process = session.spawn([program] + options, env,
                                      cwd=self.folder, stdout=open(os.path.join(self.folder, "out"), "wb"),
                                      stderr=open(os.path.join(self.folder, "err"), "wb"))
         self.window = None
@@ -194,8 +195,11 @@ class Case:
         self.frames = Frames(args.frames, args.logo)
         self.logo = logo_rows(args.logo)
         self.runs = 0
+        self.current = None
 
-    def next_run(self):
+    def next_run(self, run):
+        self.end_run()
+        self.current = run
         self.runs += 1
         return self.runs
 
@@ -288,9 +292,25 @@ class Case:
         run.wait_exit("Escape")
 
     def run(self, names):
+        """Each case in turn, each a start of its own; the failures, one
+        line each, once all have run."""
+        failures = []
         for name in names:
             print("%s, %s: %s" % (self.desktop.name, self.kind, name))
-            getattr(self, CASES[name])()
+            try:
+                getattr(self, CASES[name])()
+            except (Failure, Mismatch) as failure:
+                print("  FAILED: %s" % failure)
+                failures.append("%s, %s: %s" % (self.kind, name, failure))
+            finally:
+                self.end_run()
+        return failures
+
+    def end_run(self):
+        run, self.current = self.current, None
+        if run is not None and run.process.poll() is None:
+            run.process.kill()
+            run.process.wait()
 
 
 CASES = {"default": "default_start", "mode1": "resizable", "mode2": "covering"}
@@ -306,6 +326,8 @@ def main():
     parser.add_argument("--keys", required=True)
     parser.add_argument("--kinds", help="which of the desktop's kinds of client, comma-separated")
     parser.add_argument("--cases", default=",".join(CASES), help="which cases, comma-separated: " + ", ".join(CASES))
+    parser.add_argument("--demo-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for the demo, to try something out")
     parser.add_argument("--keep-screenshots", help="a folder for the screenshots of failed checks")
     args = parser.parse_args()
     for name in ("program", "frames", "logo", "closer", "keys", "keep_screenshots"):
@@ -326,15 +348,19 @@ def main():
         desktop.start(session, args)
         print("%s: started in %.1f s" % (desktop.name, time.monotonic() - started))
         kinds = args.kinds.split(",") if args.kinds else desktop.kinds
+        failures = []
         for kind in kinds:
-            Case(args, session, desktop, kind).run(args.cases.split(","))
+            failures += Case(args, session, desktop, kind).run(args.cases.split(","))
+        if failures:
+            raise Failure("%d of %d cases:\n  %s" % (len(failures), len(kinds) * len(args.cases.split(",")),
+                                                      "\n  ".join(failures)))
     except Skipped as skipped:
         print("skipped: %s" % skipped)
         return sessions.SKIPPED
     except (Failure, Mismatch) as failure:
         print("FAILED on %s: %s" % (desktop.name, failure))
         if session is not None:
-            print(desktop.log_tail(session))
+            print("the desktop's log, its last lines:\n" + desktop.log_tail(session))
         return 1
     finally:
         if session is not None:

@@ -88,6 +88,10 @@ class WestonDesktop:
         return "wayland"
 
     def client_rect(self, kind, window):
+        # Asked with every look at the picture: a picture found must not be
+        # an XWayland window's that came up late.
+        if kind == "wayland" and self.xwayland.window() is not None:
+            raise Failure("the demo's window is an XWayland one, not a Wayland one")
         return None
 
     def outer_rect(self, kind, window):
