@@ -126,6 +126,8 @@ class Run:
             if self.process.poll() is not None:
                 raise Failure("%s: %s ended with code %d: %r"
                               % (what, self.label, self.process.returncode, self.stderr()))
+            # Still the window it was (a native one, say, not an XWayland one).
+            self.desktop.find_window(self.kind, self.process)
             asked = time.monotonic()
             shot = self.desktop.screenshot()
             got = time.monotonic()
