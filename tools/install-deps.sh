@@ -20,9 +20,14 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-d
                xserver-xorg-core xserver-xorg-video-dummy)
 # The decoration plugin draws the title bar of Wayland windows on
 # compositors that leave it to the client (weston, mutter), as desktops do.
+# mutter run headless shows its output only as a PipeWire stream (a daemon,
+# its session manager and GStreamer to take frames) and takes keys over
+# D-Bus (python3-gi).
 desktop_packages=(xvfb xdotool x11-utils imagemagick python3 dbus util-linux
                   openbox xfwm4 icewm mutter sway grim weston xwayland
-                  libdecor-0-plugin-1-cairo libwayland-dev libxkbcommon-dev)
+                  libdecor-0-plugin-1-cairo libwayland-dev libxkbcommon-dev
+                  pipewire wireplumber gstreamer1.0-tools gstreamer1.0-pipewire
+                  gstreamer1.0-plugins-base python3-gi)
 
 case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;

@@ -14,6 +14,7 @@ request:
   press(kind, window, chord), close(kind, window, client)  the client area as found
   resize(kind, window, size)  True when it could
 """
+from mutter_desktop import MutterDesktop
 from sway_desktop import SwayDesktop
 from weston_desktop import WestonDesktop
 from x11_desktops import WINDOW_MANAGERS, X11Desktop
@@ -21,3 +22,4 @@ from x11_desktops import WINDOW_MANAGERS, X11Desktop
 DESKTOPS = {name: (lambda name=name: X11Desktop(name)) for name in WINDOW_MANAGERS}
 DESKTOPS["sway"] = SwayDesktop
 DESKTOPS["weston"] = WestonDesktop
+DESKTOPS["mutter"] = MutterDesktop

@@ -56,7 +56,7 @@ class SwayDesktop:
             raise Failure("the virtual keyboard did not start: %r" % line)
 
     def stop(self):
-        if self.keys.poll() is None:
+        if getattr(self, "keys", None) is not None and self.keys.poll() is None:
             self.keys.stdin.close()
 
     def log_tail(self, session):
