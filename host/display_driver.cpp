@@ -102,9 +102,7 @@ int SelectDisplayDriver(HINSTANCE hInstance) {
   if (DirectDrawEnumerateA(EnumDriverCallback, nullptr) != DD_OK) {
     // With the system's reason where it gave one: where there is no
     // display, that says so.
-    const std::string reason = GetLastError() != 0 ? LastSystemReason() : std::string();
-    ReportStartupFailure("the display drivers", reason.empty() ? "cannot be listed"
-                                                               : ("cannot be listed: " + reason).c_str());
+    ReportSystemFailure("the display drivers", "cannot be listed");
     return EndChoice(0);
   }
   if (g_driverListShort) {

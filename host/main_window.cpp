@@ -98,9 +98,7 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
                            shape.width, shape.height, nullptr, nullptr, hInstance, nullptr);
   if (g_hwnd == nullptr) {
     // With the system's reason: where there is no display, that says so.
-    const std::string reason = LastSystemReason();
-    ReportStartupFailure("the main window", reason.empty() ? "cannot be created"
-                                                           : ("cannot be created: " + reason).c_str());
+    ReportSystemFailure("the main window", "cannot be created");
     return 0;
   }
   ShowWindow(g_hwnd, nCmdShow);

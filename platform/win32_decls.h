@@ -338,6 +338,8 @@ DWORD WINAPI FormatMessageA(DWORD dwFlags, const void* lpSource, DWORD dwMessage
 #define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_GEN_FAILURE 31L
+// The display named cannot be reached; the backend's words name it.
+#define ERROR_DEV_NOT_EXIST 55L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_DEVICE_NOT_AVAILABLE 4319L
 

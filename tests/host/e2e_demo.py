@@ -439,8 +439,9 @@ def case_start_failures(args, env):
         (False, env["DISPLAY"], missing),
         (False, None, no_display),
         (True, None, no_display),
-        # A display that is not there: the display library's own reason.
-        (True, ":4095", "lightsource: the display drivers: cannot be listed: no display: "),
+        # A display that is not there names itself, with the display
+        # library's own reason.
+        (True, ":4095", "lightsource: display :4095: cannot be opened ("),
     )
     for with_logo, display, message in cases:
         run_env = dict(env)
