@@ -330,3 +330,10 @@ int BackendDisplayBounds(int display, RECT* bounds) {
   *bounds = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
   return 1;
 }
+
+int BackendDisplayWorkArea(int display, RECT* work) {
+  SDL_Rect rect;
+  if (!EnsureVideo() || SDL_GetDisplayUsableBounds(display, &rect) != 0) return 0;
+  *work = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+  return 1;
+}

@@ -483,7 +483,14 @@ def case_options(args, env):
             (["--bogus"], 2, "", "lightsource: unknown option --bogus (lightsource --help lists the options)\n"),
             (["--mode", "9"], 2, "", "lightsource: --mode takes 0, 1, 2 or 3, not 9"
                                       " (lightsource --help lists the options)\n"),
-            (["--fps"], 2, "", "lightsource: missing value after --fps (lightsource --help lists the options)\n")):
+            (["--fps"], 2, "", "lightsource: missing value after --fps (lightsource --help lists the options)\n"),
+            # Options of another mode, and a display that is not there: refused
+            # before anything is shown.
+            (["--fit", "aspect"], 2, "", "lightsource: --fit is for modes 1 and 2, not mode 0"
+                                         " (lightsource --help lists the options)\n"),
+            (["--mode", "2", "--scale", "2"], 2, "", "lightsource: --scale is for modes 0 and 1, not mode 2"
+                                                     " (lightsource --help lists the options)\n"),
+            (["--display", "1"], 1, "", "lightsource: display 1: not there (this desktop has 1 display)\n")):
         with Demo(args, env, options=options) as demo:
             got = demo.process.wait(timeout=EXIT_LIMIT_S)
             got_out, got_err = demo.process.stdout.read(), demo.process.stderr.read()
@@ -507,26 +514,6 @@ def case_options(args, env):
         expect_client_size(env, window, (640, 480), "mode 1's window, resized")
         press_escape_until_exit(env, window, demo.process)
     print("--mode 1 --fps 60 --logo 'a logo/my logo.bmp': shown, resizable, Escape ends it")
-
-    # --scale 3: a client area of 960 x 720 (larger than this screen, so
-    # the picture is checked at --scale 2, which just fills it).
-    with Demo(args, env, options=["--scale", "3"]) as demo:
-        window = find_window(env, demo.process)
-        expect_client_size(env, window, (960, 720), "--scale 3")
-        press_escape_until_exit(env, window, demo.process)
-    with Demo(args, env, options=["--scale", "2"]) as demo:
-        window = find_window(env, demo.process)
-        expect_client_size(env, window, (640, 480), "--scale 2")
-        x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
-        logo = read_logo(args.logo)
-
-        def twice(shot):
-            check_blocks(shot, 2)
-            check_stamp(shot, logo, 2)
-
-        until_shown(env, window, twice, take=lambda: wait_for_picture(env, window, 2))
-        press_escape_until_exit(env, window, demo.process)
-    print("--scale 3: 960 x 720; --scale 2: 640 x 480 of 2 x 2 blocks")
 
     # --fit integer in mode 1: at 500 x 400 the frame once, centred on black;
     # at 640 x 480 (the whole screen) twice as large, no bar left.
@@ -555,6 +542,47 @@ def case_options(args, env):
         until_shown(env, window, lambda shot: check_blocks(shot, 2))
         press_escape_until_exit(env, window, demo.process)
     print("--mode 1 --fit integer: 500 x 400 centred on black, 640 x 480 of 2 x 2 blocks")
+
+
+# A screen that holds --scale 3's window (966 x 745 with the layer's edges)
+# but not --scale 4's.
+SCALE_SCREEN = (1280, 800)
+
+
+def case_scale(args, env):
+    """--scale N: a client area of exactly N times the frame, each frame pixel
+    an N x N block; a scale whose window does not fit the display is refused
+    with the largest that does; auto takes the largest that sits comfortably
+    (the frame at most three quarters of the display's height)."""
+    logo = read_logo(args.logo)
+    for options, client in ((["--scale", "1"], FRAME), (["--scale", "3"], (960, 720)),
+                            (["--scale", "auto"], (640, 480)), (["--mode", "1", "--scale", "2"], (640, 480))):
+        with Demo(args, env, options=options) as demo:
+            window = find_window(env, demo.process)
+            expect_client_size(env, window, client, " ".join(options))
+            scale = client[0] // FRAME[0]
+            x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
+
+            def blocks(shot):
+                if (shot[0], shot[1]) != client:
+                    raise Failure("a shot of %dx%d" % shot[:2])
+                check_blocks(shot, scale)
+                check_stamp(shot, logo, scale)
+
+            until_shown(env, window, blocks, take=lambda: wait_for_picture(env, window, scale))
+            press_escape_until_exit(env, window, demo.process)
+        print("%s: a client area of %d x %d, the frame in %d x %d blocks" % ((" ".join(options),) + client
+                                                                               + (scale, scale)))
+    refused = ("lightsource: --scale 4 does not fit the display (1280 x 800 usable): the largest that fits"
+               " is --scale 3\n")
+    with Demo(args, env, options=["--scale", "4"]) as demo:
+        code = demo.process.wait(timeout=EXIT_LIMIT_S)
+        err = demo.process.stderr.read()
+        if code != 2 or err != refused:
+            raise Failure("--scale 4: expected code 2 and %r, got code %d and %r" % (refused, code, err))
+        if x_tool(env, "xdotool", "search", "--name", TITLE, check=False).split():
+            raise Failure("--scale 4: a window appeared")
+    print("--scale 4: code 2, %r" % refused)
 
 
 def wait_geometry(env, window, expected, why):
@@ -1025,6 +1053,7 @@ CASES = {
     "lost-window": case_lost_window,
     "logo-beside": case_logo_beside,
     "options": case_options,
+    "scale": case_scale,
     "full-screen": case_full_screen,
     "screenshot": case_screenshot,
     "lost-display": case_lost_display,
@@ -1060,7 +1089,8 @@ def main():
         elif args.case.startswith("dialog"):
             server, display = start_displays(server_folder, TWO_DISPLAYS)
         else:
-            screen = FULL_SCREEN if args.case.startswith("fullscreen") else SCREEN
+            screen = (FULL_SCREEN if args.case.startswith("fullscreen") else
+                      SCALE_SCREEN if args.case == "scale" else SCREEN)
             server, display = start_xvfb(screen)
     except Skipped as skipped:
         print("skipped: %s" % skipped)
