@@ -20,15 +20,19 @@ bool HasStandardError() {
 }  // namespace
 #endif
 
-void ReportStartupFailure(const char* what, const char* why) {
+void ReportStartupLine(const char* line) {
 #if defined(_WIN32)
   if (!HasStandardError()) {
-    char line[512];
-    std::snprintf(line, sizeof line, "%s: %s", what, why);
     MessageBoxA(nullptr, line, kWindowTitle, MB_OK | MB_ICONERROR);
     return;
   }
 #endif
-  std::fprintf(stderr, "lightsource: %s: %s\n", what, why);
+  std::fprintf(stderr, "lightsource: %s\n", line);
   std::fflush(stderr);
+}
+
+void ReportStartupFailure(const char* what, const char* why) {
+  char line[512];
+  std::snprintf(line, sizeof line, "%s: %s", what, why);
+  ReportStartupLine(line);
 }

@@ -20,6 +20,12 @@ void PresentWindow(WindowRecord* window) {
     data->dirty = 1;
   }
   if (!data->dirty || canvas.width == 0 || canvas.height == 0) return;
+  // While the window is still on its way to the client area's new size (a
+  // switch to or from full screen, a window manager yet to answer) nothing
+  // is shown: the first picture shown at a new size is one made for it.
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(data->window, &windowWidth, &windowHeight);
+  if (windowWidth != canvas.width || windowHeight != canvas.height) return;
   if (data->texture == nullptr || data->textureWidth != canvas.width ||
       data->textureHeight != canvas.height) {
     if (data->texture != nullptr) SDL_DestroyTexture(data->texture);

@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_renderer_choice.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_window_data.h"
+#include "platform/sdl/sdl_window_manager.h"
 #include "platform/window_border.h"
 
 namespace {
@@ -18,6 +19,9 @@ Uint32 FlagsForStyle(DWORD style, DWORD exStyle) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
   if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+  // Where the desktop scales windows, the renderer draws at the output's
+  // own pixels (see PresentWindow).
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   return flags;
 }
@@ -73,6 +77,10 @@ void Release(SdlWindow* data) {
 
 }  // namespace
 
+namespace {
+int CoveredDisplay(const WindowRecord* window, int outerX, int outerY);
+}  // namespace
+
 SdlWindow* SdlWindowOf(WindowRecord* window) {
   return window != nullptr ? static_cast<SdlWindow*>(window->backend) : nullptr;
 }
@@ -105,6 +113,12 @@ int BackendCreateWindow(WindowRecord* window) {
     return 0;
   }
   WatchDisplay(data->window);
+  // A borderless window as large as a display is a full-screen window from
+  // the start: the window manager's state, set before the window is shown.
+  if (CoveredDisplay(window, window->x, window->y) >= 0 && WindowManaged(data->window) &&
+      SDL_SetWindowFullscreen(data->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    data->fullScreen = 1;
+  }
   SetIcon(data->window, window->icon);
   data->cursor = MakeCursor(window->cursor);
   if (data->cursor != nullptr) SDL_SetCursor(data->cursor);
@@ -192,15 +206,106 @@ void BackendWindowRect(WindowRecord* window, RECT* outer) {
   outer->bottom = y + height + border.bottom;
 }
 
+namespace {
+
+void ApplyStyle(const WindowRecord* window, SdlWindow* data) {
+  SDL_SetWindowBordered(data->window, (window->style & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowResizable(data->window, (window->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowAlwaysOnTop(data->window, (window->exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+}
+
+// The display whose bounds a borderless window's outer rectangle is: the
+// program's way of asking for full screen. -1 for none.
+int CoveredDisplay(const WindowRecord* window, int outerX, int outerY) {
+  if (!(window->style & WS_POPUP)) return -1;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int display = 0; display < count; ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.x == outerX && bounds.y == outerY &&
+        bounds.w == window->width && bounds.h == window->height) {
+      return display;
+    }
+  }
+  return -1;
+}
+
+// Into the window manager's own full-screen state on that display: 1, or 0
+// when the state cannot be had.
+int EnterFullScreen(WindowRecord* window, SdlWindow* data, int display) {
+  if (!data->fullScreen) {
+    SDL_GetWindowPosition(data->window, &data->savedRect.x, &data->savedRect.y);
+    SDL_GetWindowSize(data->window, &data->savedRect.w, &data->savedRect.h);
+    data->saved = 1;
+  }
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return 0;
+  // A window manager makes a window full screen on the display it is on.
+  if (SDL_GetWindowDisplayIndex(data->window) != display) {
+    SDL_SetWindowPosition(data->window, bounds.x + bounds.w / 4, bounds.y + bounds.h / 4);
+  }
+  if (SDL_SetWindowFullscreen(data->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return 0;
+  data->fullScreen = 1;
+  ResizeClient(window, bounds.w, bounds.h);
+  return 1;
+}
+
+// Waits up to a quarter of a second, taking the display's events into
+// SDL's queue (where the message loop later finds them), until done says
+// the window manager has acted: it does so in its own time.
+template <class Done>
+void Settle(Done done) {
+  const Uint32 end = SDL_GetTicks() + 250;
+  while (!done() && !SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+}
+
+// Out of full screen to the client rectangle target. The window manager
+// gives back the place and size it saved, which are the window's own when
+// the program asks for those; another place or size is set once the
+// manager has put its frame back, since a move is counted from the frame.
+void LeaveFullScreen(WindowRecord* window, SdlWindow* data, const SDL_Rect& target) {
+  SDL_SetWindowFullscreen(data->window, 0);
+  data->fullScreen = 0;
+  ApplyStyle(window, data);
+  const SDL_Rect& saved = data->savedRect;
+  const bool asSaved = data->saved && saved.x == target.x && saved.y == target.y && saved.w == target.w &&
+                       saved.h == target.h;
+  data->saved = 0;
+  if (!asSaved) SDL_SetWindowSize(data->window, target.w, target.h);
+  const bool framed = (window->style & WS_POPUP) == 0;
+  Settle([&] {
+    int width = 0, height = 0, top = 0;
+    SDL_GetWindowSize(data->window, &width, &height);
+    const int frameKnown = SDL_GetWindowBordersSize(data->window, &top, nullptr, nullptr, nullptr) != 0 ||
+                           !framed || top > 0;
+    return width == target.w && height == target.h && frameKnown;
+  });
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(data->window, &x, &y);
+  if (x != target.x || y != target.y) SDL_SetWindowPosition(data->window, target.x, target.y);
+  ResizeClient(window, target.w, target.h);
+}
+
+}  // namespace
+
 void BackendPlaceWindow(WindowRecord* window, int outerX, int outerY) {
   SdlWindow* data = SdlWindowOf(window);
   if (data == nullptr) return;
   BorderInsets border = BorderInsetsForStyle(window->style);
   const int width = window->clientWidth.load() > 0 ? window->clientWidth.load() : 1;
   const int height = window->clientHeight.load() > 0 ? window->clientHeight.load() : 1;
-  SDL_SetWindowBordered(data->window, (window->style & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
-  SDL_SetWindowResizable(data->window, (window->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
-  SDL_SetWindowAlwaysOnTop(data->window, (window->exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+  // Under a window manager full screen is its own state, never a window
+  // moved over the display: the manager keeps its frame out of sight, and
+  // gives the window back its place afterwards.
+  const int display = CoveredDisplay(window, outerX, outerY);
+  if (display >= 0 && WindowManaged(data->window) && EnterFullScreen(window, data, display)) return;
+  if (data->fullScreen) {
+    LeaveFullScreen(window, data, {outerX + border.left, outerY + border.top, width, height});
+    return;
+  }
+  ApplyStyle(window, data);
   SDL_SetWindowSize(data->window, width, height);
   SDL_SetWindowPosition(data->window, outerX + border.left, outerY + border.top);
   ResizeClient(window, window->clientWidth.load(), window->clientHeight.load());
@@ -223,5 +328,12 @@ int BackendDisplayBounds(int display, RECT* bounds) {
     return 0;
   }
   *bounds = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+  return 1;
+}
+
+int BackendDisplayWorkArea(int display, RECT* work) {
+  SDL_Rect rect;
+  if (!EnsureVideo() || SDL_GetDisplayUsableBounds(display, &rect) != 0) return 0;
+  *work = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
   return 1;
 }

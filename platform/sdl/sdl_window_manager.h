@@ -1,0 +1,9 @@
+// Whether something places and sizes the windows of a display: every Wayland
+// compositor does; an X server may run without a window manager, and then a
+// window is only ever where and as large as the program makes it.
+#pragma once
+#include <SDL.h>
+
+// 1 when a window manager (or compositor) looks after the window, so that
+// its full-screen state is the manager's to give; 0 on a bare X server.
+int WindowManaged(SDL_Window* window);
