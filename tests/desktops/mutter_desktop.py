@@ -67,6 +67,9 @@ class MutterDesktop:
         if line[:1] != [b"node"]:
             raise Failure("mutter's screen cast did not start: %r" % line)
         self.node = line[1].decode()
+        # The remote keyboard's first key only makes it known to clients,
+        # as with any new keyboard: one that does nothing, before the demo.
+        self.press("wayland", None, "shift")
 
     def stop(self):
         if getattr(self, "remote", None) is not None and self.remote.poll() is None:

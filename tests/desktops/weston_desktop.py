@@ -63,6 +63,9 @@ class WestonDesktop:
         # The pointer rests in the output's top-left corner, on the panel:
         # away from every picture the tests look at.
         self.host.tool("xdotool", "mousemove", "--window", self.output_window, "0", "0")
+        # weston takes keys while its output window has the X focus; given
+        # it just before a key, the key can come before weston has taken it.
+        self.host.tool("xdotool", "windowfocus", "--sync", self.output_window)
 
     def stop(self):
         pass
@@ -104,7 +107,6 @@ class WestonDesktop:
         return shot
 
     def press(self, kind, window, chord):
-        self.host.tool("xdotool", "windowfocus", "--sync", self.output_window, check=False)
         self.host.press(chord)
 
     def close(self, kind, window, client):
