@@ -15,10 +15,12 @@ once through XWayland:
   compared exactly with the frames tool's render of a time the demo can
   have shown; F11 and Alt+Enter cover the whole output with the largest
   whole multiple of the frame centred on black, and come back to the outer
-  rectangle the window had; Escape ends it with 0;
+  rectangle the window had, ten times over; Escape ends it with 0;
 - --mode 1 --fit aspect: the frame at 4:3 with black bars in the window
   and on the whole output after F11; the close request ends it with 0;
-- --mode 2: the frame stretched over the whole output; Escape ends it.
+- --mode 2: the frame stretched over the whole output; F11 makes it a
+  captioned window of twice the frame in the middle, F11 again covers the
+  output; Escape ends it.
 """
 import argparse
 import os
@@ -215,7 +217,9 @@ class Case:
             out.write(b"P6 %d %d 255\n" % shot[:2] + shot[2])
         print("  kept %s" % path)
 
-    def full_output(self, fit):
+    def full_output(self, fit, match=True):
+        """The whole output: the frame where fit puts it, on black; without
+        match only the layout is looked at, not which frame it is."""
         output = self.desktop.output
         rect = fit_rect(fit, output[0], output[1])
 
@@ -224,7 +228,8 @@ class Case:
                 raise Mismatch("a screenshot of %dx%d, not the %dx%d output" % (shot[:2] + output))
             check_black_around(shot, rect)
             check_blocks(shot, rect)
-            return read_frame(shot, rect)
+            rows = read_frame(shot, rect)
+            return rows if match else None
         return check
 
     def one_to_one(self, run):
@@ -264,6 +269,15 @@ class Case:
             run.press(back)
             run.wait_rect("%s back" % back, start)
             run.expect("%s back: 1:1 again" % back, self.one_to_one(run))
+        # Seven more round trips: the rectangle the window comes back to
+        # must not move by a pixel.
+        for trip in range(4, 11):
+            run.press("F11")
+            run.expect("round trip %d: the whole output" % trip, self.full_output("integer", match=False))
+            run.press("F11")
+            run.wait_rect("round trip %d back" % trip, start)
+        print("  ten round trips: the window back at %s each time" % (start,))
+        run.expect("after ten round trips: 1:1", self.one_to_one(run))
         run.press("Escape")
         run.wait_exit("Escape")
 
@@ -287,9 +301,29 @@ class Case:
         run.wait_exit("the close request")
 
     def covering(self):
-        run = Run(self, ["--mode", "2"] + PACED)
+        # F11 makes the covering window a captioned one of twice the frame,
+        # in the middle of the output, and F11 again covers the output.
+        run = Run(self, ["--mode", "2"] + PACED, (640, 480), 2)
         run.wait_window()
         run.expect("--mode 2: the whole output, stretched", self.full_output("stretch"))
+        run.press("F11")
+        run.expect("--mode 2, F11: a window of twice the frame", self.fitted_window(run, "stretch"))
+        client, outer = run.client(), self.desktop.outer_rect(self.kind, run.window)
+        output = self.desktop.output
+        if outer is not None and outer[1] >= client[1]:
+            raise Failure("--mode 2, F11: a window without a title bar (outer %s, client %s)" % (outer, client))
+        if self.desktop.tiled(self.kind, run.window):
+            print("  F11: a tiled window at %s (a tiling desktop sizes and places it)" % (client,))
+        elif client[2:] != (640, 480):
+            raise Failure("--mode 2, F11: a client area of %dx%d, not 640x480" % client[2:])
+        # A Wayland client cannot place its window: the compositor does.
+        elif self.kind != "wayland" and (abs(2 * client[0] + client[2] - output[0]) > 2
+                                         or abs(2 * client[1] + client[3] - output[1]) > 80):
+            raise Failure("--mode 2, F11: the window at %s is not in the middle of the output" % (client,))
+        else:
+            print("  F11: the window at %s, outer %s" % (client, outer))
+        run.press("F11")
+        run.expect("--mode 2, F11 again: the whole output", self.full_output("stretch"))
         run.press("Escape")
         run.wait_exit("Escape")
 

@@ -13,6 +13,7 @@ request:
   screenshot()           the whole output as (width, height, r g b bytes)
   press(kind, window, chord), close(kind, window, client)  the client area as found
   resize(kind, window, size)  True when it could
+  tiled(kind, window)    True when the desktop tiles the window (sizes and places it)
 """
 from mutter_desktop import MutterDesktop
 from sway_desktop import SwayDesktop

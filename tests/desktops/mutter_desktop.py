@@ -124,5 +124,8 @@ class MutterDesktop:
         else:
             self.press(kind, window, "alt+F4")
 
+    def tiled(self, kind, window):
+        return False
+
     def resize(self, kind, window, size):
         return False

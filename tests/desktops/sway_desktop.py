@@ -120,6 +120,10 @@ class SwayDesktop:
     def close(self, kind, window, client):
         self.swaymsg("[con_id=%d]" % window[1], "kill")
 
+    def tiled(self, kind, window):
+        node = self.view(kind, window[0])
+        return node is not None and node.get("type") != "floating_con"
+
     def resize(self, kind, window, size):
         node = self.view(kind, window[0])
         if node is None or node.get("type") != "floating_con":

@@ -122,5 +122,8 @@ class WestonDesktop:
         self.host.tool("xdotool", "mousemove", "--window", self.output_window, str(x), str(y), "sleep", "0.2",
                        "click", "1", "sleep", "0.2", "mousemove", "--window", self.output_window, "0", "0")
 
+    def tiled(self, kind, window):
+        return False
+
     def resize(self, kind, window, size):
         return False

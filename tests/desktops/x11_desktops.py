@@ -81,6 +81,9 @@ class X11Desktop:
     def close(self, kind, window, client):
         self.x.close(window)
 
+    def tiled(self, kind, window):
+        return False
+
     def resize(self, kind, window, size):
         """The user makes the window's client area size."""
         self.x.tool("xdotool", "windowsize", "--sync", window, str(size[0]), str(size[1]))
