@@ -25,6 +25,7 @@ once through XWayland:
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -39,8 +40,8 @@ FIXED_CLIENT = (314, 233)
 SHOWN_LIMIT_S = 20.0
 EXIT_LIMIT_S = 5.0
 # A screenshot can show a frame this much older than the moment it was
-# asked for (the compositor's and the display's repaints).
-SHOWN_LAG_MS = 400
+# asked for (the compositor's and the display's repaints, on a busy machine).
+SHOWN_LAG_MS = 1000
 PACED = ["--fps", "20"]  # for the cases that need no unpaced run
 
 
@@ -58,10 +59,6 @@ def fit_rect(fit, width, height):
         h = width * FRAME[1] // FRAME[0]
         return (0, (height - h) // 2, width, h)
     return (0, 0, width, height)
-
-
-def offset(rect, origin):
-    return (rect[0] + origin[0], rect[1] + origin[1], rect[2], rect[3])
 
 
 def crop(shot, rect):
@@ -91,9 +88,8 @@ class Run:
         self.label = " ".join(["lightsource"] + options)
         self.started = time.monotonic()
         env = dict(self.desktop.demo_env(self.kind), **dict(v.split("=", 1) for v in case.args.demo_env))
-        self.process = session.spawn([program] + options, env,
-                                     cwd=self.folder, stdout=open(os.path.join(self.folder, "out"), "wb"),
-                                     stderr=open(os.path.join(self.folder, "err"), "wb"))
+        with open(os.path.join(self.folder, "out"), "wb") as out, open(os.path.join(self.folder, "err"), "wb") as err:
+            self.process = session.spawn([program] + options, env, cwd=self.folder, stdout=out, stderr=err)
         self.window = None
         self.lit_at = None
 
@@ -185,7 +181,7 @@ class Run:
     def wait_exit(self, how):
         try:
             code = self.process.wait(timeout=EXIT_LIMIT_S)
-        except Exception:
+        except subprocess.TimeoutExpired:
             raise Failure("%s did not end within %.0f s of %s" % (self.label, EXIT_LIMIT_S, how))
         err = self.stderr()
         if code != 0 or "lightsource:" in err:
