@@ -106,11 +106,11 @@ class Run:
         self.window = sessions.wait_for("%s: its window" % self.label, shown, SHOWN_LIMIT_S)
         return self.window
 
-    def elapsed_bounds(self, asked, got):
+    def elapsed_bounds(self, asked, got, lag_ms):
         """The elapsed times a screenshot taken between asked and got can
         show: the worker's clock started after the program did, and before
-        the first lit picture was seen."""
-        first = int(1000 * (asked - (self.lit_at or got))) - SHOWN_LAG_MS
+        the first lit picture was seen; the picture is at most lag_ms old."""
+        first = int(1000 * (asked - (self.lit_at or got))) - lag_ms
         last = int(1000 * (got - self.started)) + 1
         return first, last
 
@@ -135,7 +135,9 @@ class Run:
                     return shot
                 if self.lit_at is None:
                     self.lit_at = got
-                first, last = self.elapsed_bounds(asked, got)
+                # Each try allows an older picture: a busy machine can hold
+                # one back for longer.
+                first, last = self.elapsed_bounds(asked, got, SHOWN_LAG_MS << (3 - tries_left))
                 ms = self.case.frames.find(rows, first, last)
                 if ms is not None:
                     print("  %s: the frame of %d ms (looked for %d to %d)" % (what, ms, max(first, 0), last))

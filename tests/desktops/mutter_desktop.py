@@ -9,6 +9,7 @@ import shutil
 import subprocess
 
 import session as sessions
+from compositor import UntoldPlaces
 from session import Failure, Skipped
 from x11_tools import X11
 
@@ -18,9 +19,8 @@ KEYSYMS = {"Escape": 0xFF1B, "Return": 0xFF0D, "F4": 0xFFC1, "F11": 0xFFC8, "F12
            "alt": 0xFFE9, "ctrl": 0xFFE3, "shift": 0xFFE1}
 
 
-class MutterDesktop:
+class MutterDesktop(UntoldPlaces):
     name = "mutter"
-    kinds = ("wayland", "xwayland")
     output = OUTPUT
 
     def need(self, private):
@@ -78,30 +78,6 @@ class MutterDesktop:
     def log_tail(self, session):
         return session.log_tail("mutter.log")
 
-    def demo_env(self, kind):
-        env = dict(self.env)
-        if kind == "xwayland":
-            env.pop("WAYLAND_DISPLAY")
-        return env
-
-    def find_window(self, kind, process):
-        x_window = self.xwayland.window()
-        if kind == "xwayland":
-            return x_window
-        if x_window is not None:
-            raise Failure("the demo's window is an XWayland one, not a Wayland one")
-        return "wayland"  # a native window shows itself only in the picture
-
-    def client_rect(self, kind, window):
-        if kind == "xwayland":
-            return self.xwayland.client_rect(window)
-        return None
-
-    def outer_rect(self, kind, window):
-        if kind == "xwayland":
-            return self.xwayland.outer_rect(window)
-        return None
-
     def screenshot(self):
         result = self.session.run(["gst-launch-1.0", "-q", "pipewiresrc", "path=" + self.node, "num-buffers=1",
                                    "!", "videoconvert", "!", "video/x-raw,format=RGB", "!", "fdsink", "fd=1"],
@@ -123,9 +99,3 @@ class MutterDesktop:
             self.xwayland.close(window)
         else:
             self.press(kind, window, "alt+F4")
-
-    def tiled(self, kind, window):
-        return False
-
-    def resize(self, kind, window, size):
-        return False

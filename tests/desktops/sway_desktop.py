@@ -9,6 +9,7 @@ import shutil
 import subprocess
 
 import session as sessions
+from compositor import Compositor
 from session import Failure, Skipped
 from x11_tools import TITLE, parse_ppm
 
@@ -19,9 +20,8 @@ xwayland enable
 """ % OUTPUT
 
 
-class SwayDesktop:
+class SwayDesktop(Compositor):
     name = "sway"
-    kinds = ("wayland", "xwayland")
     output = OUTPUT
 
     def need(self, private):
@@ -61,15 +61,6 @@ class SwayDesktop:
 
     def log_tail(self, session):
         return session.log_tail("sway.log")
-
-    def demo_env(self, kind):
-        # A Wayland session has both; a client that speaks only X11 sees
-        # just DISPLAY.
-        if kind == "wayland":
-            return dict(self.env)
-        env = dict(self.env)
-        env.pop("WAYLAND_DISPLAY")
-        return env
 
     def swaymsg(self, *args):
         return self.session.run(["swaymsg"] + list(args), self.env).stdout

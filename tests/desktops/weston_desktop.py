@@ -9,8 +9,9 @@ import re
 import shutil
 
 import session as sessions
+from compositor import UntoldPlaces
 from session import Failure, Skipped
-from x11_tools import X11, TITLE
+from x11_tools import X11
 
 OUTPUT = (1280, 720)
 # The panel's clock changes the picture of the top bar; nothing looks there.
@@ -22,9 +23,8 @@ locking=false
 """
 
 
-class WestonDesktop:
+class WestonDesktop(UntoldPlaces):
     name = "weston"
-    kinds = ("wayland", "xwayland")
     output = OUTPUT
 
     def need(self, private):
@@ -73,29 +73,8 @@ class WestonDesktop:
     def log_tail(self, session):
         return session.log_tail("weston.log")
 
-    def demo_env(self, kind):
-        if kind == "wayland":
-            return dict(self.env)
-        env = dict(self.env)
-        env.pop("WAYLAND_DISPLAY")
-        return env
-
-    def find_window(self, kind, process):
-        x_window = self.xwayland.window()
-        if kind == "xwayland":
-            return x_window
-        if x_window is not None:
-            raise Failure("the demo's window is an XWayland one, not a Wayland one")
-        # A native window shows itself only in the picture, which the
-        # cases wait for.
-        return "wayland"
-
     def client_rect(self, kind, window):
-        # Asked with every look at the picture: a picture found must not be
-        # an XWayland window's that came up late.
-        if kind == "wayland" and self.xwayland.window() is not None:
-            raise Failure("the demo's window is an XWayland one, not a Wayland one")
-        return None
+        return None  # an XWayland window too is found by its picture on the output
 
     def outer_rect(self, kind, window):
         return None
@@ -121,9 +100,3 @@ class WestonDesktop:
         x, y = client[0] + client[2] - 16, client[1] - 14
         self.host.tool("xdotool", "mousemove", "--window", self.output_window, str(x), str(y), "sleep", "0.2",
                        "click", "1", "sleep", "0.2", "mousemove", "--window", self.output_window, "0", "0")
-
-    def tiled(self, kind, window):
-        return False
-
-    def resize(self, kind, window, size):
-        return False

@@ -1,7 +1,7 @@
 """The X tools the desktops share: a window by its title, its client and
 outer rectangles, the whole screen as a picture, keys through XTEST and the
 window manager's close request."""
-import subprocess
+import re
 
 from session import Failure
 
@@ -57,17 +57,12 @@ class X11:
 
 
 def parse_ppm(ppm):
-    fields, start = [], 0
-    while len(fields) < 4:
-        while ppm[start:start + 1].isspace():
-            start += 1
-        end = start
-        while not ppm[end:end + 1].isspace():
-            end += 1
-        fields.append(ppm[start:end])
-        start = end
-    width, height = int(fields[1]), int(fields[2])
-    raw = ppm[start + 1:]
-    if fields[0] != b"P6" or fields[3] != b"255" or len(raw) != width * height * 3:
+    """A binary PPM of 8-bit channels as (width, height, r g b bytes)."""
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+    if header is None:
         raise Failure("unreadable screenshot")
+    width, height = int(header.group(1)), int(header.group(2))
+    raw = ppm[header.end():]
+    if len(raw) != width * height * 3:
+        raise Failure("a screenshot of %d bytes, not %dx%d pixels" % (len(raw), width, height))
     return width, height, raw
