@@ -217,16 +217,22 @@ class Case:
 
     def full_output(self, fit, match=True):
         """The whole output: the frame where fit puts it, on black; without
-        match only the layout is looked at, not which frame it is."""
+        match only the layout is looked at, not which frame it is. Once the
+        picture is there at its new size, nothing from before may be left
+        beside it: a stale pixel then fails at once."""
         output = self.desktop.output
         rect = fit_rect(fit, output[0], output[1])
 
         def check(shot):
             if shot[:2] != output:
                 raise Mismatch("a screenshot of %dx%d, not the %dx%d output" % (shot[:2] + output))
-            check_black_around(shot, rect)
             check_blocks(shot, rect)
             rows = read_frame(shot, rect)
+            try:
+                check_black_around(shot, rect)
+            except Mismatch as stale:
+                self.keep(shot, "stale")
+                raise Failure("the picture covers the output, but beside it %s" % stale)
             return rows if match else None
         return check
 
