@@ -67,19 +67,22 @@ int ToggleFullScreen(HWND hwnd) {
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoA(FullScreenMonitor(hwnd), &monitor)) return 1;
     const RECT& r = monitor.rcMonitor;
+    // The worker lays its frames out for full screen from here on: a frame
+    // of the window's layout drawn while the window changes would be
+    // drawn for the new size.
+    g_fullScreen.store(1);
     SetWindowLongA(hwnd, GWL_STYLE, kFullScreenStyle);
     SetWindowLongA(hwnd, GWL_EXSTYLE, g_windowExStyle | LONG(WS_EX_TOPMOST));
     SetWindowPos(hwnd, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
-    g_fullScreen.store(1);
     return 1;
   }
   if (!g_windowSaved) SaveDefaultWindow(hwnd);
+  g_fullScreen.store(0);
   SetWindowLongA(hwnd, GWL_STYLE, g_windowStyle);
   SetWindowLongA(hwnd, GWL_EXSTYLE, g_windowExStyle);
   const RECT& r = g_windowRect;
   SetWindowPos(hwnd, (g_windowExStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top,
                r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
-  g_fullScreen.store(0);
   return 1;
 }

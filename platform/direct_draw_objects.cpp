@@ -527,5 +527,7 @@ int SurfaceDrawForClient(const uint8_t* memory, int width, int height, const Sur
   draw->destY = (clientHeight - draw->destHeight) / 2;
   draw->srcWidth = width;
   draw->srcHeight = height;
+  draw->clientWidth = clientWidth;
+  draw->clientHeight = clientHeight;
   return 1;
 }

@@ -115,9 +115,16 @@ int BackendCreateWindow(WindowRecord* window) {
   WatchDisplay(data->window);
   // A borderless window as large as a display is a full-screen window from
   // the start: the window manager's state, set before the window is shown.
-  if (CoveredDisplay(window, window->x, window->y) >= 0 && WindowManaged(data->window) &&
-      SDL_SetWindowFullscreen(data->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-    data->fullScreen = 1;
+  // Its windowed size underneath, which only the manager ever sees, is
+  // smaller than the display: some managers take an undecorated window of
+  // a display's size for a full-screen one, and would not let it go.
+  const int covered = CoveredDisplay(window, window->x, window->y);
+  if (covered >= 0 && WindowManaged(data->window)) {
+    SDL_Rect bounds;
+    SDL_GetDisplayBounds(covered, &bounds);
+    SDL_SetWindowSize(data->window, bounds.w / 2, bounds.h / 2);
+    SDL_SetWindowPosition(data->window, bounds.x + bounds.w / 4, bounds.y + bounds.h / 4);
+    if (SDL_SetWindowFullscreen(data->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) data->fullScreen = 1;
   }
   SetIcon(data->window, window->icon);
   data->cursor = MakeCursor(window->cursor);
@@ -262,22 +269,31 @@ void Settle(Done done) {
 }
 
 // Out of full screen to the client rectangle target. The window manager
-// gives back the place and size it saved, which are the window's own when
-// the program asks for those; another place or size is set once the
-// manager has put its frame back, since a move is counted from the frame.
+// first gives back the place and size it saved (a window that began full
+// screen has none to go back to); the window then gets exactly the
+// target's size, and its place once the manager has put its frame back,
+// since a move is counted from the frame.
 void LeaveFullScreen(WindowRecord* window, SdlWindow* data, const SDL_Rect& target) {
+  int fullWidth = 0, fullHeight = 0;
+  ServerClientSize(data->window, &fullWidth, &fullHeight);
   SDL_SetWindowFullscreen(data->window, 0);
   data->fullScreen = 0;
   ApplyStyle(window, data);
-  const SDL_Rect& saved = data->savedRect;
-  const bool asSaved = data->saved && saved.x == target.x && saved.y == target.y && saved.w == target.w &&
-                       saved.h == target.h;
+  if (data->saved) {
+    Settle([&] {
+      int width = 0, height = 0;
+      ServerClientSize(data->window, &width, &height);
+      return width != fullWidth || height != fullHeight;
+    });
+  }
   data->saved = 0;
-  if (!asSaved) SDL_SetWindowSize(data->window, target.w, target.h);
+  int width = 0, height = 0;
+  ServerClientSize(data->window, &width, &height);
+  if (width != target.w || height != target.h) SDL_SetWindowSize(data->window, target.w, target.h);
   const bool framed = (window->style & WS_POPUP) == 0;
   Settle([&] {
-    int width = 0, height = 0, top = 0;
-    SDL_GetWindowSize(data->window, &width, &height);
+    int top = 0;
+    ServerClientSize(data->window, &width, &height);
     const int frameKnown = SDL_GetWindowBordersSize(data->window, &top, nullptr, nullptr, nullptr) != 0 ||
                            !framed || top > 0;
     return width == target.w && height == target.h && frameKnown;

@@ -53,3 +53,18 @@ int WindowManaged(SDL_Window* window) {
 #endif
   return 1;
 }
+
+void ServerClientSize(SDL_Window* window, int* width, int* height) {
+#if defined(LIGHTSOURCE_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  XWindowAttributes attributes;
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+      XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+    *width = attributes.width;
+    *height = attributes.height;
+    return;
+  }
+#endif
+  SDL_GetWindowSize(window, width, height);
+}

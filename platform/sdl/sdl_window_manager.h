@@ -7,3 +7,8 @@
 // 1 when a window manager (or compositor) looks after the window, so that
 // its full-screen state is the manager's to give; 0 on a bare X server.
 int WindowManaged(SDL_Window* window);
+
+// The window's client size as the display server has it now. SDL's own
+// figure runs ahead of the server's while a window manager has yet to act
+// on a change of state.
+void ServerClientSize(SDL_Window* window, int* width, int* height);

@@ -12,6 +12,7 @@ tools: xdotool, xwininfo, xprop and ImageMagick's import.
 """
 import argparse
 import os
+import random
 import re
 import select
 import shutil
@@ -795,13 +796,31 @@ START_LOSS_TRIES = 24
 START_LOSS_SPAN_S = 0.3
 
 
+def start_xvfb_apart():
+    """An Xvfb on a display number of its own, far above the lowest free ones
+    the other tests' servers take: once it has gone, a program still trying
+    to reach it finds no other server there."""
+    for _ in range(20):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", ":%d" % random.randrange(600, 1000), "-displayfd", str(write_end), "-screen", "0",
+             "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        try:
+            return server, read_display(server, read_end, Failure("Xvfb did not start"))
+        except Failure:
+            continue  # that number is taken
+    raise Failure("no free display number for Xvfb")
+
+
 def case_start_loss(args, env):
     """The X server ends at some moment of the demo's start-up: whenever it
     is, one line names what was lost and the code is 1; never a crash,
     never silence."""
     outcomes = {}
     for attempt in range(START_LOSS_TRIES):
-        server, display = start_xvfb()
+        server, display = start_xvfb_apart()
         own_env = dict(env, DISPLAY=display)
         try:
             with Demo(args, own_env) as demo:
