@@ -31,7 +31,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import session as sessions  # noqa: E402
-from picture import (FRAME, Frames, Mismatch, check_black_around, check_blocks,  # noqa: E402
+from picture import (FRAME, STAMP_ROWS, Frames, Mismatch, check_black_around, check_blocks,  # noqa: E402
                      find_picture, logo_rows, read_frame)
 from session import Failure, Skipped  # noqa: E402
 
@@ -228,6 +228,8 @@ class Case:
                 raise Mismatch("a screenshot of %dx%d, not the %dx%d output" % (shot[:2] + output))
             check_blocks(shot, rect)
             rows = read_frame(shot, rect)
+            if not any(rows[row].strip(b"\0") for row in STAMP_ROWS):
+                raise Mismatch("the full-screen picture is still black")  # not drawn yet
             try:
                 check_black_around(shot, rect)
             except Mismatch as stale:

@@ -14,6 +14,9 @@ from session import Failure, Skipped
 from x11_tools import X11
 
 OUTPUT = (1280, 720)
+# Where the pointer rests: the output's last pixel, outside every window
+# the cases look into.
+PARKED = (OUTPUT[0] - 1, OUTPUT[1] - 1)
 # The panel's clock changes the picture of the top bar; nothing looks there.
 CONFIG = """\
 [core]
@@ -37,7 +40,9 @@ class WestonDesktop(UntoldPlaces):
 
     def start(self, session, args):
         self.session = session
-        host = sessions.start_xvfb(session, OUTPUT)
+        # A few rows below the output window, for the pointer to come from:
+        # weston follows the pointer only once it has entered its window.
+        host = sessions.start_xvfb(session, (OUTPUT[0], OUTPUT[1] + 4))
         self.host = X11(session, host, args.closer)
         config = os.path.join(session.tmp, "weston.ini")
         with open(config, "w") as out:
@@ -60,12 +65,14 @@ class WestonDesktop(UntoldPlaces):
         xwayland, self.output_window = sessions.wait_for("weston's output and XWayland", ready)
         self.xwayland = X11(session, xwayland, args.closer)
         self.env = session.env(WAYLAND_DISPLAY="wayland-1", DISPLAY=xwayland)
-        # The pointer rests in the output's top-left corner, on the panel:
-        # away from every picture the tests look at.
-        self.host.tool("xdotool", "mousemove", "--window", self.output_window, "0", "0")
+        self.park_pointer()
         # weston takes keys while its output window has the X focus; given
         # it just before a key, the key can come before weston has taken it.
         self.host.tool("xdotool", "windowfocus", "--sync", self.output_window)
+
+    def park_pointer(self):
+        self.host.tool("xdotool", "mousemove", str(PARKED[0]), str(OUTPUT[1] + 2), "sleep", "0.1",
+                       "mousemove", str(PARKED[0]), str(PARKED[1]))
 
     def stop(self):
         pass
@@ -80,10 +87,13 @@ class WestonDesktop(UntoldPlaces):
         return None
 
     def screenshot(self):
-        shot = self.host.screenshot()
-        if shot[:2] != OUTPUT:
-            raise Failure("weston's screen is %dx%d" % shot[:2])
-        return shot
+        # weston gives the pointer to the surface under it only when it
+        # moves, and draws its own arrow until then, a full-screen window's
+        # hidden pointer too: a move there and back first.
+        self.host.tool("xdotool", "mousemove_relative", "--", "-1", "0", "mousemove_relative", "1", "0",
+                       "sleep", "0.05")
+        width, _, raw = self.host.screenshot()
+        return OUTPUT + (raw[:OUTPUT[0] * OUTPUT[1] * 3],)  # the output window, at the top
 
     def press(self, kind, window, chord):
         self.host.press(chord)
@@ -96,7 +106,12 @@ class WestonDesktop(UntoldPlaces):
             raise Failure("the window's close box cannot be found: no picture of the frame")
         # The close box of the window's own title bar (the decoration
         # library draws it), 16 pixels in from the right and 14 above the
-        # client area; the pointer goes back to its corner afterwards.
+        # client area.
         x, y = client[0] + client[2] - 16, client[1] - 14
-        self.host.tool("xdotool", "mousemove", "--window", self.output_window, str(x), str(y), "sleep", "0.2",
-                       "click", "1", "sleep", "0.2", "mousemove", "--window", self.output_window, "0", "0")
+        # Two moves, as a hand makes them: the first onto the title bar,
+        # the second over the box, which lights it; a box clicked before it
+        # is lit does nothing.
+        self.host.tool("xdotool", "mousemove", "--window", self.output_window, str(x - 200), str(y), "sleep", "0.3",
+                       "mousemove", "--window", self.output_window, str(x), str(y), "sleep", "0.3",
+                       "click", "1", "sleep", "0.2")
+        self.park_pointer()
