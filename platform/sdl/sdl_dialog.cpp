@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_renderer_choice.h"
 #include "platform/sdl/sdl_stop_signals.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_window_manager.h"
 
 namespace {
 
@@ -485,6 +486,7 @@ int BackendRunDialog(DialogRecord* dialog) {
   }
   if (dialog->list.selected >= 0) KeepRowVisible(view, dialog->list.selected);
   SDL_ShowWindow(view.window);
+  KeepWindowSize(view.window);
   SDL_RaiseWindow(view.window);
   Draw(view);
   while (!dialog->ended) {

@@ -134,6 +134,19 @@ int BackendCreateWindow(WindowRecord* window) {
   return 1;
 }
 
+namespace {
+
+void KeepFixedSize(const WindowRecord* window, SdlWindow* data) {
+  if ((window->style & (WS_THICKFRAME | WS_POPUP)) == 0 && !data->fullScreen) KeepWindowSize(data->window);
+}
+
+void Show(const WindowRecord* window, SdlWindow* data) {
+  SDL_ShowWindow(data->window);
+  KeepFixedSize(window, data);
+}
+
+}  // namespace
+
 void BackendShowWindow(WindowRecord* window, int command) {
   SdlWindow* data = SdlWindowOf(window);
   if (data == nullptr) return;
@@ -144,19 +157,19 @@ void BackendShowWindow(WindowRecord* window, int command) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
-      SDL_ShowWindow(data->window);
+      Show(window, data);
       SDL_MinimizeWindow(data->window);
       return;
     case SW_SHOWMAXIMIZED:
-      SDL_ShowWindow(data->window);
+      Show(window, data);
       SDL_MaximizeWindow(data->window);
       return;
     case SW_RESTORE:
-      SDL_ShowWindow(data->window);
+      Show(window, data);
       SDL_RestoreWindow(data->window);
       return;
     default:
-      SDL_ShowWindow(data->window);
+      Show(window, data);
       data->dirty = 1;
       return;
   }
@@ -301,7 +314,15 @@ void LeaveFullScreen(WindowRecord* window, SdlWindow* data, const SDL_Rect& targ
   int x = 0, y = 0;
   SDL_GetWindowPosition(data->window, &x, &y);
   if (x != target.x || y != target.y) SDL_SetWindowPosition(data->window, target.x, target.y);
-  ResizeClient(window, target.w, target.h);
+  // A manager that gives the window another size (a tiling one) has the
+  // last word; SDL and the client area are told the size it has.
+  ServerClientSize(data->window, &width, &height);
+  int sdlWidth = 0, sdlHeight = 0;
+  SDL_GetWindowSize(data->window, &sdlWidth, &sdlHeight);
+  if (width > 0 && height > 0 && (width != sdlWidth || height != sdlHeight)) {
+    SDL_SetWindowSize(data->window, width, height);
+  }
+  ResizeClient(window, width > 0 ? width : target.w, height > 0 ? height : target.h);
 }
 
 }  // namespace

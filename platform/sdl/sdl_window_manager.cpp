@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include <cstring>
+
 #if defined(LIGHTSOURCE_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -67,4 +69,13 @@ void ServerClientSize(SDL_Window* window, int* width, int* height) {
   }
 #endif
   SDL_GetWindowSize(window, width, height);
+}
+
+void KeepWindowSize(SDL_Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "wayland") != 0) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  SDL_SetWindowMinimumSize(window, width, height);
+  SDL_SetWindowMaximumSize(window, width, height);
 }

@@ -12,3 +12,10 @@ int WindowManaged(SDL_Window* window);
 // figure runs ahead of the server's while a window manager has yet to act
 // on a change of state.
 void ServerClientSize(SDL_Window* window, int* width, int* height);
+
+// Tells the compositor that the shown window keeps its present size, as the
+// X11 driver tells the window manager by itself for a window that cannot
+// be resized: a tiling compositor then floats it at that size. SDL's
+// Wayland driver passes the limits on only once the window is shown, and
+// they count only before its first picture: call it right after showing.
+void KeepWindowSize(SDL_Window* window);
