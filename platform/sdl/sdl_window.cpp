@@ -273,11 +273,39 @@ int EnterFullScreen(WindowRecord* window, SdlWindow* data, int display) {
 // SDL's queue (where the message loop later finds them), until done says
 // the window manager has acted: it does so in its own time.
 template <class Done>
-void Settle(Done done) {
+bool Settle(Done done) {
   const Uint32 end = SDL_GetTicks() + 250;
-  while (!done() && !SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
+  for (;;) {
+    if (done()) return true;
+    if (SDL_TICKS_PASSED(SDL_GetTicks(), end)) return false;
     SDL_PumpEvents();
     SDL_Delay(5);
+  }
+}
+
+// Moves the client area to (x, y) where it is elsewhere. Window managers
+// read a move of a framed window in their own ways (from the frame's
+// corner, from the client's, and some by an offset of their own); where
+// the window does not land where it was asked to, the request is
+// corrected by what was missed, a few times at most. A manager that does
+// not move windows on request at all is not asked again.
+void PlaceClientAt(SDL_Window* window, int x, int y) {
+  int requestX = x, requestY = y;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int nowX = 0, nowY = 0;
+    ServerClientPosition(window, &nowX, &nowY);
+    if (nowX == x && nowY == y) return;
+    if (attempt > 0) {
+      requestX += x - nowX;
+      requestY += y - nowY;
+    }
+    SDL_SetWindowPosition(window, requestX, requestY);
+    const bool moved = Settle([&] {
+      int movedX = 0, movedY = 0;
+      ServerClientPosition(window, &movedX, &movedY);
+      return movedX != nowX || movedY != nowY;
+    });
+    if (!moved) return;
   }
 }
 
@@ -311,9 +339,7 @@ void LeaveFullScreen(WindowRecord* window, SdlWindow* data, const SDL_Rect& targ
                            !framed || top > 0;
     return width == target.w && height == target.h && frameKnown;
   });
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(data->window, &x, &y);
-  if (x != target.x || y != target.y) SDL_SetWindowPosition(data->window, target.x, target.y);
+  PlaceClientAt(data->window, target.x, target.y);
   // A manager that gives the window another size (a tiling one) has the
   // last word; SDL and the client area are told the size it has.
   ServerClientSize(data->window, &width, &height);

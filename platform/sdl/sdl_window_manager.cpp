@@ -71,6 +71,20 @@ void ServerClientSize(SDL_Window* window, int* width, int* height) {
   SDL_GetWindowSize(window, width, height);
 }
 
+void ServerClientPosition(SDL_Window* window, int* x, int* y) {
+#if defined(LIGHTSOURCE_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  Window child = None;
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+      XTranslateCoordinates(info.info.x11.display, info.info.x11.window,
+                            DefaultRootWindow(info.info.x11.display), 0, 0, x, y, &child)) {
+    return;
+  }
+#endif
+  SDL_GetWindowPosition(window, x, y);
+}
+
 void KeepWindowSize(SDL_Window* window) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "wayland") != 0) return;

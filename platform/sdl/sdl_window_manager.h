@@ -8,10 +8,11 @@
 // its full-screen state is the manager's to give; 0 on a bare X server.
 int WindowManaged(SDL_Window* window);
 
-// The window's client size as the display server has it now. SDL's own
-// figure runs ahead of the server's while a window manager has yet to act
-// on a change of state.
+// The window's client size and the client area's place on the screen as
+// the display server has them now. SDL's own figures run ahead of the
+// server's while a window manager has yet to act on a change of state.
 void ServerClientSize(SDL_Window* window, int* width, int* height);
+void ServerClientPosition(SDL_Window* window, int* x, int* y);
 
 // Tells the compositor that the shown window keeps its present size, as the
 // X11 driver tells the window manager by itself for a window that cannot
