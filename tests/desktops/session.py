@@ -106,8 +106,11 @@ class Session:
         return process
 
     def run(self, args, env, check=True, timeout=START_LIMIT_S, **options):
-        result = subprocess.run(self.command(args), env=env, capture_output=True, timeout=timeout,
-                                **options)
+        try:
+            result = subprocess.run(self.command(args), env=env, capture_output=True, timeout=timeout,
+                                    **options)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not end within %.0f s" % (" ".join(args), timeout))
         if check and result.returncode != 0:
             raise Failure("%s failed (%d): %s" % (" ".join(args), result.returncode,
                                                   result.stderr.decode(errors="replace").strip()))
