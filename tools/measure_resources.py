@@ -6,24 +6,28 @@ Usage: tools/measure_resources.py [build/lightsource] [--seconds N] [--wayland]
 
   --seconds N  how long each run is measured (default 5), after a second to settle
   --wayland    also under sway, a Wayland compositor run headless as an
-               unprivileged user in a mount and network namespace of its own
-               (needs root for the namespaces, and the sway package)
+               unprivileged user in namespaces of its own, whose processes
+               all end with it (needs root for the namespaces, and sway)
 
-Each run is on a private Xvfb (an X server without a graphics processor), as
-a user starts it: mode 0 unpaced and at --fps 60, mode 2 at --fps 60, and
-mode 0 under the openbox window manager. A figure, not a test: nothing here
-passes or fails on a number.
+Each run is on a private 1920 x 1080 Xvfb (an X server without a graphics
+processor), as a user starts it: mode 0 unpaced and at --fps 60, mode 2 at
+--fps 60, and mode 0 under the openbox window manager. A figure, not a test:
+nothing here passes or fails on a number.
 """
 import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
+
+# The X server and the CPU clock of the demo are measure_cpu.py's own.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from measure_cpu import cpu_seconds, start_xvfb  # noqa: E402
 
 TITLE = "Zinnober Lightsource Logo"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# sway's output; measure_cpu.py's X server is 1920 x 1080.
 SCREEN = (1280, 720)
 RUNS = (
     ("X server, mode 0, unpaced", [], None),
@@ -39,29 +43,6 @@ WAYLAND_RUNS = (
 
 def fail(message):
     sys.exit("measure_resources: " + message)
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                fail("Xvfb did not start")
-            number += chunk
-    return server, ":" + number.decode().strip()
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    # utime and stime, fields 14 and 15 of the line.
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def status(pid):
@@ -123,6 +104,7 @@ def run_on_xvfb(demo, options, manager, seconds):
 
 # Run inside the namespaces by the --wayland runs: a private /tmp, sway as
 # nobody (it refuses to run as root), the demo as nobody, measured from here.
+# Everything started here ends with the namespace's first process.
 INSIDE_SWAY = r'''
 import json, os, subprocess, sys, time
 sys.path.insert(0, os.path.dirname(sys.argv[1]))
@@ -161,8 +143,8 @@ sway.wait()
 
 def run_under_sway(demo, options, seconds):
     result = subprocess.run(
-        ["unshare", "--mount", "--net", sys.executable, "-c", INSIDE_SWAY, os.path.abspath(__file__), demo,
-         str(seconds), json.dumps(options)], capture_output=True, text=True)
+        ["unshare", "--mount", "--net", "--pid", "--fork", "--mount-proc", sys.executable, "-c", INSIDE_SWAY,
+         os.path.abspath(__file__), demo, str(seconds), json.dumps(options)], capture_output=True, text=True)
     if result.returncode != 0:
         fail("under sway: %s" % (result.stderr.strip() or "exit code %d" % result.returncode))
     return json.loads(result.stdout.strip().splitlines()[-1])

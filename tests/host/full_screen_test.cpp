@@ -155,40 +155,40 @@ TEST_F(FullScreenToggle, TenRoundTripsMakeTheSameCallsAndChangeNothing) {
   }
 }
 
-// --display N: F11 covers display N, not the one the window is on.
-TEST_F(FullScreenToggle, DisplayOptionNamesTheDisplayF11Covers) {
-  ScriptAddDisplay(1280, 0, 800, 600);
+// On a second display the full screen covers that display: the one the
+// window is on, or the one --display names.
+TEST_F(FullScreenToggle, CoversTheDisplayTheWindowIsOnOrTheOneNamed) {
+  struct Case {
+    const char* what;
+    int display;  // --display; -1: none
+    int x, y;     // where the window is put first
+  };
+  const Case cases[] = {
+      {"the window on the second display", -1, 1400, 100},
+      {"--display 1, the window on the first", 1, 100, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptReset();
+    ScriptSetScreenSize(1280, 720);
+    ScriptAddDisplay(1280, 0, 800, 600);
+    g_options = DemoOptions();
+    g_options.display = c.display;
+    g_displayMode = kDisplayResizable;
+    ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
+    SetWindowPos(g_hwnd, HWND_TOP, c.x, c.y, 400, 300, SWP_NOZORDER);
+    const Shape start = ShapeOf(g_hwnd);
+    Deliver(VK_F11, 0);
+    const Shape middle = ShapeOf(g_hwnd);
+    EXPECT_EQ(middle.rect.left, 1280);
+    EXPECT_EQ(middle.rect.top, 0);
+    EXPECT_EQ(middle.clientWidth, 800);
+    EXPECT_EQ(middle.clientHeight, 600);
+    Deliver(VK_F11, 0);
+    ExpectSameShape(ShapeOf(g_hwnd), start);
+    DestroyWindow(g_hwnd);
+  }
   g_options = DemoOptions();
-  g_options.display = 1;
-  g_displayMode = kDisplayWindowed;
-  ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
-  const Shape start = ShapeOf(g_hwnd);
-  Deliver(VK_F11, 0);
-  const Shape middle = ShapeOf(g_hwnd);
-  EXPECT_EQ(middle.rect.left, 1280);
-  EXPECT_EQ(middle.rect.top, 0);
-  EXPECT_EQ(middle.clientWidth, 800);
-  EXPECT_EQ(middle.clientHeight, 600);
-  Deliver(VK_F11, 0);
-  ExpectSameShape(ShapeOf(g_hwnd), start);
-  g_options = DemoOptions();
-}
-
-// On a second display the full screen covers that display.
-TEST_F(FullScreenToggle, CoversTheDisplayTheWindowIsOn) {
-  ScriptAddDisplay(1280, 0, 800, 600);
-  g_displayMode = kDisplayResizable;
-  ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
-  SetWindowPos(g_hwnd, HWND_TOP, 1400, 100, 400, 300, SWP_NOZORDER);
-  const Shape start = ShapeOf(g_hwnd);
-  Deliver(VK_F11, 0);
-  const Shape middle = ShapeOf(g_hwnd);
-  EXPECT_EQ(middle.rect.left, 1280);
-  EXPECT_EQ(middle.rect.top, 0);
-  EXPECT_EQ(middle.clientWidth, 800);
-  EXPECT_EQ(middle.clientHeight, 600);
-  Deliver(VK_F11, 0);
-  ExpectSameShape(ShapeOf(g_hwnd), start);
 }
 
 // Keys that are no switch: Enter alone, a held key's repeats, Alt with
