@@ -19,6 +19,9 @@ class Compositor:
     def tiled(self, kind, window):
         return False
 
+    def pointer_box(self):
+        return None
+
     def resize(self, kind, window, size):
         return False
 

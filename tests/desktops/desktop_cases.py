@@ -61,6 +61,22 @@ def fit_rect(fit, width, height):
     return (0, 0, width, height)
 
 
+def black_around_but(shot, rect, box):
+    """True if every pixel outside rect is black but for those in box."""
+    width, height, raw = shot
+    masked = bytearray(raw)
+    x0, y0, w, h = box
+    for y in range(max(0, y0), min(height, y0 + h)):
+        start = (y * width + max(0, x0)) * 3
+        end = (y * width + min(width, x0 + w)) * 3
+        masked[start:end] = bytes(end - start)
+    try:
+        check_black_around((width, height, bytes(masked)), rect)
+        return True
+    except Mismatch:
+        return False
+
+
 def crop(shot, rect):
     width, _, raw = shot
     x0, y0, w, h = rect
@@ -233,6 +249,11 @@ class Case:
             try:
                 check_black_around(shot, rect)
             except Mismatch as stale:
+                # A compositor's own pointer, drawn until the window's hidden
+                # one takes over, is no stale picture: another look.
+                box = self.desktop.pointer_box()
+                if box is not None and black_around_but(shot, rect, box):
+                    raise Mismatch("the compositor's pointer is still drawn")
                 self.keep(shot, "stale")
                 raise Failure("the picture covers the output, but beside it %s" % stale)
             return rows if match else None

@@ -14,6 +14,7 @@ request:
   press(kind, window, chord), close(kind, window, client)  the client area as found
   resize(kind, window, size)  True when it could
   tiled(kind, window)    True when the desktop tiles the window (sizes and places it)
+  pointer_box()          where the desktop may draw a pointer of its own over the output, or None
 """
 from mutter_desktop import MutterDesktop
 from sway_desktop import SwayDesktop

@@ -74,6 +74,11 @@ class WestonDesktop(UntoldPlaces):
         self.host.tool("xdotool", "mousemove", str(PARKED[0]), str(OUTPUT[1] + 2), "sleep", "0.1",
                        "mousemove", str(PARKED[0]), str(PARKED[1]))
 
+    def pointer_box(self):
+        """Where weston may still draw its arrow: the corner the pointer
+        rests in (a cursor image is at most 32 x 32)."""
+        return (OUTPUT[0] - 32, OUTPUT[1] - 32, 32, 32)
+
     def stop(self):
         pass
 
@@ -88,8 +93,8 @@ class WestonDesktop(UntoldPlaces):
 
     def screenshot(self):
         # weston gives the pointer to the surface under it only when it
-        # moves, and draws its own arrow until then, a full-screen window's
-        # hidden pointer too: a move there and back first.
+        # moves, and draws its own arrow until then, over a full-screen
+        # window too, whose own pointer is hidden: a move there and back.
         self.host.tool("xdotool", "mousemove_relative", "--", "-1", "0", "mousemove_relative", "1", "0",
                        "sleep", "0.05")
         width, _, raw = self.host.screenshot()

@@ -84,6 +84,9 @@ class X11Desktop:
     def tiled(self, kind, window):
         return False
 
+    def pointer_box(self):
+        return None
+
     def resize(self, kind, window, size):
         """The user makes the window's client area size."""
         self.x.tool("xdotool", "windowsize", "--sync", window, str(size[0]), str(size[1]))
