@@ -84,9 +84,13 @@ void CatchDisplayErrors() {
 
 void WatchDisplay(SDL_Window* window) {
 #if defined(LIGHTSOURCE_X11)
+  // Looked at once: a display that is not an X server has nothing to watch.
+  static int looked = 0;
+  if (looked) return;
+  looked = 1;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (g_watching || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   // Again, in case the display library put its own in place meanwhile.
   CatchDisplayErrors();
 #if defined(LIGHTSOURCE_X11_EXIT_HANDLER)

@@ -17,7 +17,12 @@ enum DisplayLoss {
 // the library's default handler (which ends the process).
 void CatchDisplayErrors();
 
-// Watches the display that window is on (once per process is enough).
+// Watches the display that window is on (once per process is enough):
+// from then on a lost connection is left to the message loop, which
+// closes everything in order. Called by the message loop: until it runs,
+// during start-up, a lost connection ends the program at once with its
+// one line, since start-up's calls cannot go on over a dead connection
+// (some wait for an answer that never comes).
 void WatchDisplay(SDL_Window* window);
 
 // What has been lost so far; kConnectionLost outranks kWindowDestroyed.

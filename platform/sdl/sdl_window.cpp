@@ -112,7 +112,6 @@ int BackendCreateWindow(WindowRecord* window) {
     Release(data);
     return 0;
   }
-  WatchDisplay(data->window);
   // A borderless window as large as a display is a full-screen window from
   // the start: the window manager's state, set before the window is shown.
   // Its windowed size underneath, which only the manager ever sees, is
@@ -310,23 +309,23 @@ void PlaceClientAt(SDL_Window* window, int x, int y) {
 }
 
 // Out of full screen to the client rectangle target. The window manager
-// first gives back the place and size it saved (a window that began full
-// screen has none to go back to); the window then gets exactly the
-// target's size, and its place once the manager has put its frame back,
-// since a move is counted from the frame.
+// first gives back the place and size it saved (for a window that began
+// full screen, the windowed size it was made with); the window then gets
+// exactly the target's size, and its place once the manager has put its
+// frame back, since a move is counted from the frame.
 void LeaveFullScreen(WindowRecord* window, SdlWindow* data, const SDL_Rect& target) {
   int fullWidth = 0, fullHeight = 0;
   ServerClientSize(data->window, &fullWidth, &fullHeight);
   SDL_SetWindowFullscreen(data->window, 0);
   data->fullScreen = 0;
   ApplyStyle(window, data);
-  if (data->saved) {
-    Settle([&] {
-      int width = 0, height = 0;
-      ServerClientSize(data->window, &width, &height);
-      return width != fullWidth || height != fullHeight;
-    });
-  }
+  // The manager's own answer first, so that a size asked for below is
+  // not undone by it.
+  Settle([&] {
+    int width = 0, height = 0;
+    ServerClientSize(data->window, &width, &height);
+    return width != fullWidth || height != fullHeight;
+  });
   data->saved = 0;
   int width = 0, height = 0;
   ServerClientSize(data->window, &width, &height);
