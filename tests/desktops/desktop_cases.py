@@ -135,7 +135,7 @@ class Run:
         its way); the shot. check raises Mismatch or returns rows of the
         frame to match with the frames tool's render."""
         deadline = time.monotonic() + SHOWN_LIMIT_S
-        tries_left = 3
+        tries = 0
         while True:
             if self.process.poll() is not None:
                 raise Failure("%s: %s ended with code %d: %r"
@@ -151,24 +151,26 @@ class Run:
                     return shot
                 if self.lit_at is None:
                     self.lit_at = got
-                # Each try allows an older picture: a busy machine can hold
-                # one back for longer.
-                first, last = self.elapsed_bounds(asked, got, SHOWN_LAG_MS << (3 - tries_left))
+                # Each try allows an older picture (a busy machine can hold
+                # one back for longer), up to four times the usual lag.
+                first, last = self.elapsed_bounds(asked, got, SHOWN_LAG_MS << min(tries, 2))
+                tries += 1
                 ms = self.case.frames.find(rows, first, last)
                 if ms is not None:
                     print("  %s: the frame of %d ms (looked for %d to %d)" % (what, ms, max(first, 0), last))
                     return shot
-                # Its two clock readings may straddle a millisecond, which no
-                # single --ms time renders: another shot.
-                tries_left -= 1
-                if tries_left == 0:
+                # A picture of the right layout that is no frame: one the
+                # compositor still shows from before a change of size, or
+                # one whose two clock readings straddle a millisecond (no
+                # single --ms time renders it). Another shot.
+                if time.monotonic() > deadline:
                     self.case.keep(shot, what)
-                    raise Failure("%s: the picture is no frame of %d to %d ms" % (what, first, last))
+                    raise Failure("%s: the picture is no frame of %d to %d ms" % (what, max(first, 0), last))
             except Mismatch as mismatch:
                 if time.monotonic() > deadline:
                     self.case.keep(shot, what)
                     raise Failure("%s: %s" % (what, mismatch))
-                time.sleep(0.1)
+            time.sleep(0.1)
 
     def wait_rect(self, what, want):
         def same():
