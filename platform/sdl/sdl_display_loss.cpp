@@ -6,6 +6,10 @@
 
 #include "platform/sdl/sdl_window_data.h"
 
+#if defined(LIGHTSOURCE_WAYLAND)
+#include <wayland-client-core.h>
+#endif
+
 #if defined(LIGHTSOURCE_X11)
 #include <X11/Xlib.h>
 
@@ -119,4 +123,21 @@ const char* DisplayLossMessage(DisplayLoss loss) {
     default:
       return "";
   }
+}
+
+void NoteLossBehindQuit() {
+#if defined(LIGHTSOURCE_WAYLAND)
+  for (int i = 0; i < kMaxWindows; ++i) {
+    WindowRecord* record = WindowRecordAt(i);
+    SdlWindow* data = record->handle.load() != 0 ? SdlWindowOf(record) : nullptr;
+    if (data == nullptr || data->window == nullptr) continue;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(data->window, &info) && info.subsystem == SDL_SYSWM_WAYLAND &&
+        wl_display_get_error(info.info.wl.display) != 0) {
+      NoteDisplayLoss(kConnectionLost);
+      return;
+    }
+  }
+#endif
 }

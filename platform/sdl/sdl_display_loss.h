@@ -1,5 +1,5 @@
 // A window destroyed by another program, or the connection to the display
-// lost, is noticed here rather than left to the display library, whose
+// lost (an X server's or a Wayland compositor's), is noticed here rather than left to the display library, whose
 // default is to print its own lines and end the process at once. The
 // message loop then closes every window the usual way, and the layer's
 // main reports the loss in one line and ends with exit code 1.
@@ -30,6 +30,10 @@ DisplayLoss DisplayLossSoFar();
 
 // Notes a loss seen some other way (an event that says the window is gone).
 void NoteDisplayLoss(DisplayLoss loss);
+
+// SDL reports a Wayland compositor that has gone as a quit request: called
+// on one, this tells the two apart by the connection's own error.
+void NoteLossBehindQuit();
 
 // The one line for a loss: "lightsource: the window: destroyed by another program".
 const char* DisplayLossMessage(DisplayLoss loss);

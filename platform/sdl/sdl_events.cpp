@@ -3,6 +3,7 @@
 #include "platform/direct_draw_objects.h"
 #include "platform/key_messages.h"
 #include "platform/message_queue.h"
+#include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window_data.h"
 #include "platform/window_state.h"
@@ -92,6 +93,7 @@ void HandleSdlEvent(const SDL_Event& event) {
       HandleWindowEvent(event.window);
       break;
     case SDL_QUIT:
+      NoteLossBehindQuit();
       for (int i = 0; i < kMaxWindows; ++i) {
         WindowRecord* window = WindowRecordAt(i);
         if (window->handle.load() != 0) QueueMessage(HandleOf(window), WM_CLOSE, 0, 0);
