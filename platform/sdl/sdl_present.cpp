@@ -5,6 +5,15 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_window_data.h"
+#include "platform/sdl/sdl_window_manager.h"
+
+namespace {
+
+// Refreshes with the window's size not the client area's before the
+// display server is asked (about half a second).
+constexpr int kMismatchesBeforeResync = 30;
+
+}  // namespace
 
 void BackendDraw(WindowRecord* window, const DibDraw& draw) {
   SdlWindow* data = SdlWindowOf(window);
@@ -30,7 +39,23 @@ void PresentWindow(WindowRecord* window) {
   // is shown: the first picture shown at a new size is one made for it.
   int windowWidth = 0, windowHeight = 0;
   SDL_GetWindowSize(data->window, &windowWidth, &windowHeight);
-  if (windowWidth != canvas.width || windowHeight != canvas.height) return;
+  if (windowWidth != canvas.width || windowHeight != canvas.height) {
+    // SDL's own figure can be left behind when a window manager's last
+    // answer changed nothing at the server: after half a second the
+    // server's size decides, for SDL and for the client area.
+    if (++data->sizeMismatches >= kMismatchesBeforeResync) {
+      data->sizeMismatches = 0;
+      int width = 0, height = 0;
+      ServerClientSize(data->window, &width, &height);
+      if (width == canvas.width && height == canvas.height) {
+        SDL_SetWindowSize(data->window, width, height);
+      } else if (width > 0 && height > 0) {
+        ResizeClient(window, width, height);
+      }
+    }
+    return;
+  }
+  data->sizeMismatches = 0;
   if (data->texture == nullptr || data->textureWidth != canvas.width ||
       data->textureHeight != canvas.height) {
     if (data->texture != nullptr) SDL_DestroyTexture(data->texture);

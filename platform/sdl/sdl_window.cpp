@@ -348,6 +348,7 @@ void LeaveFullScreen(WindowRecord* window, SdlWindow* data, const SDL_Rect& targ
     SDL_SetWindowSize(data->window, width, height);
   }
   ResizeClient(window, width > 0 ? width : target.w, height > 0 ? height : target.h);
+  PresentWindow(window);
 }
 
 }  // namespace
@@ -371,6 +372,9 @@ void BackendPlaceWindow(WindowRecord* window, int outerX, int outerY) {
   SDL_SetWindowSize(data->window, width, height);
   SDL_SetWindowPosition(data->window, outerX + border.left, outerY + border.top);
   ResizeClient(window, window->clientWidth.load(), window->clientHeight.load());
+  // At once: the window's old picture would otherwise stay in the corner
+  // of its new area until the next refresh.
+  PresentWindow(window);
 }
 
 int BackendWindowDisplay(WindowRecord* window, RECT* bounds) {

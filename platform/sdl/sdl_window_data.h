@@ -21,6 +21,7 @@ struct SdlWindow {
   int canvasWidth = 0;
   int canvasHeight = 0;
   int dirty = 1;   // the canvas has changed since it was last shown
+  int sizeMismatches = 0;  // refreshes in a row with the window not at the canvas's size
   // In the window manager's full-screen state (a borderless window made as
   // large as a display); the windowed place and size it had before, client
   // area in SDL's terms (saved 0: it began full screen).
