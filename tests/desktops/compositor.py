@@ -22,6 +22,9 @@ class Compositor:
     def pointer_box(self):
         return None
 
+    def places_itself(self, kind):
+        return False
+
     def resize(self, kind, window, size):
         return False
 

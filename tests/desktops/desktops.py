@@ -15,6 +15,8 @@ request:
   resize(kind, window, size)  True when it could
   tiled(kind, window)    True when the desktop tiles the window (sizes and places it)
   pointer_box()          where the desktop may draw a pointer of its own over the output, or None
+  places_itself(kind)    True when the desktop places such windows its own way whatever the client
+                         asks: then only their size must come back, and their place is reported
 """
 from mutter_desktop import MutterDesktop
 from sway_desktop import SwayDesktop

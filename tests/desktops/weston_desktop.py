@@ -85,6 +85,13 @@ class WestonDesktop(UntoldPlaces):
     def log_tail(self, session):
         return session.log_tail("weston.log")
 
+    def places_itself(self, kind):
+        # weston 10's X window manager moves an X window 32 px up and left
+        # each time it leaves full screen and carries out no move a client
+        # asks for (a plain SDL program shows the same), so no X client can
+        # put its window back or in the middle of the output there.
+        return kind == "xwayland"
+
     def client_rect(self, kind, window):
         return None  # an XWayland window too is found by its picture on the output
 

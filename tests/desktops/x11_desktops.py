@@ -87,6 +87,9 @@ class X11Desktop:
     def pointer_box(self):
         return None
 
+    def places_itself(self, kind):
+        return False
+
     def resize(self, kind, window, size):
         """The user makes the window's client area size."""
         self.x.tool("xdotool", "windowsize", "--sync", window, str(size[0]), str(size[1]))
