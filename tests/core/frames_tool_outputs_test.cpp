@@ -382,6 +382,8 @@ TEST_F(FramesTool, RunsInAWorkingFolderThatWasRemoved) {
       {kFramesTool, "--ms 0 --png '" + out + "'", 1,
        "lightsource-frames: lgo320.bmp: cannot be opened: No such file or directory\n"},
       {kFramesTool, "--ms 0 --png f.png --rgb565 ./f.png", 2, "lightsource-frames: --rgb565 ./f.png and --png f.png"},
+      {kMakeLogo, "'" + out + "'", 0, ""},
+      {kMakeLogo, "f.bmp", 1, "lightsource-make-logo: f.bmp: cannot be created: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
