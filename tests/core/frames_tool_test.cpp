@@ -419,15 +419,7 @@ TEST_F(FramesTool, RefusedOrFailedOutputsLeaveEverythingAsItWas) {
   const std::string logo = "--logo '" + kLogo + "' --ms 0 ";
   const bool root = geteuid() == 0;
   const bool canDropPrivileges = root && std::system("command -v setpriv >/dev/null") == 0;
-  struct Case {
-    const char* name;
-    // Makes what the run meets; false when this system cannot (row skipped).
-    bool (*prepare)(const fs::path& dir);
-    std::string args;
-    const char* message;
-    std::string prefix;  // before the tool on the command line
-  };
-  const Case cases[] = {
+  ExpectRefusedLeavingAllAsItWas({
       {"a device node",
        [](const fs::path& dir) { return mknod((dir / "myfull").c_str(), S_IFCHR | 0644, makedev(1, 7)) == 0; },
        logo + "--rgb565 myfull", "lightsource-frames: myfull: not a regular file\n", ""},
@@ -481,22 +473,7 @@ TEST_F(FramesTool, RefusedOrFailedOutputsLeaveEverythingAsItWas) {
        [](const fs::path& dir) { return MountFullDisk(dir / "t", "keep.png", 190000); },
        logo + "--png t/keep.png", "lightsource-frames: t/keep.png: cannot be written: No space left on device\n",
        ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    if (!c.prepare(dir_)) {
-      std::printf("skipped (this system cannot make it): %s\n", c.name);
-      umount2((dir_ / "t").c_str(), MNT_DETACH);
-      continue;
-    }
-    std::map<std::string, std::string> before = Snapshot();
-    EXPECT_EQ(Run(c.args, 20, c.prefix), 1);
-    EXPECT_EQ(stderr_, c.message);
-    EXPECT_EQ(Snapshot(), before);
-    umount2((dir_ / "t").c_str(), MNT_DETACH);
-  }
+  });
 }
 
 // A link to a regular file is followed: the link stays and the file it

@@ -81,14 +81,7 @@ TEST_F(MakeLogo, CommandLine) {
 // reason, exit code 1, everything in the folder as it was (a full disk
 // leaves the old file whole).
 TEST_F(MakeLogo, RefusedOrFailedOutputsLeaveEverythingAsItWas) {
-  struct Case {
-    const char* name;
-    std::function<bool(const fs::path& dir)> prepare;  // false: not on this system
-    const char* args;
-    const char* message;
-    std::string prefix;
-  };
-  const Case cases[] = {
+  ExpectRefusedLeavingAllAsItWas({
       {"a FIFO", [](const fs::path& dir) { return mkfifo((dir / "f.bmp").c_str(), 0600) == 0; }, "f.bmp",
        "lightsource-make-logo: f.bmp: not a regular file\n", ""},
       {"a folder", [](const fs::path& dir) { return fs::create_directory(dir / "f.bmp"); }, "f.bmp",
@@ -107,21 +100,7 @@ TEST_F(MakeLogo, RefusedOrFailedOutputsLeaveEverythingAsItWas) {
        "ro/f.bmp", "lightsource-make-logo: ro/f.bmp: cannot be created: Permission denied\n", AsNobody()},
       {"a full disk", [](const fs::path& dir) { return MountFullDisk(dir / "t", "f.bmp", 150000); }, "t/f.bmp",
        "lightsource-make-logo: t/f.bmp: cannot be written: No space left on device\n", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    if (!c.prepare(dir_)) {
-      std::printf("skipped (this system cannot make it): %s\n", c.name);
-      continue;
-    }
-    const std::map<std::string, std::string> before = Snapshot();
-    EXPECT_EQ(Run(c.args, 20, c.prefix), 1);
-    EXPECT_EQ(stderr_, c.message);
-    EXPECT_EQ(Snapshot(), before);
-    umount2((dir_ / "t").c_str(), MNT_DETACH);
-  }
+  });
 }
 
 // A killed run's temporary goes with the next run in that folder.

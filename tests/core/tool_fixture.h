@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -120,6 +122,35 @@ class ToolTest : public ::testing::Test {
   }
 
   std::string Bytes(const std::string& name) { return ReadWhole((dir_ / name).string()); }
+
+  // A run that must fail with exit code 1 and one message, leaving every
+  // path in the folder as it was.
+  struct RefusedRun {
+    const char* name;
+    // Makes what the run meets in a fresh folder; false when this system
+    // cannot (the row is skipped). A file system it mounts at "t" goes after.
+    std::function<bool(const fs::path& dir)> prepare;
+    std::string args;
+    std::string message;  // all of standard error
+    std::string prefix;   // before the tool on the command line
+  };
+
+  void ExpectRefusedLeavingAllAsItWas(const std::vector<RefusedRun>& runs) {
+    for (const RefusedRun& run : runs) {
+      SCOPED_TRACE(run.name);
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      if (run.prepare(dir_)) {
+        const std::map<std::string, std::string> before = Snapshot();
+        EXPECT_EQ(Run(run.args, 20, run.prefix), 1);
+        EXPECT_EQ(stderr_, run.message);
+        EXPECT_EQ(Snapshot(), before);
+      } else {
+        std::printf("skipped (this system cannot make it): %s\n", run.name);
+      }
+      umount2((dir_ / "t").c_str(), MNT_DETACH);
+    }
+  }
 
   fs::path dir_;
   std::string tool_ = kFramesTool;
