@@ -190,17 +190,56 @@ int NodeOf(const Cell& cell, int side) {
   return -1;
 }
 
-// The time whose digits the classes give; false when a digit is still free
-// or the number is no time of that many digits.
-bool TimeOf(Classes* classes, const int* values, int side, int digits, uint64_t* ms) {
-  uint64_t v = 0;
-  for (int i = 0; i < digits; ++i) {
-    const int d = values[classes->Find(kFirstTimeNode + side * kMaxDigits + i)];
-    if (d < 0 || (i == 0 && d == 0 && digits > 1)) return false;
-    v = v * 10 + uint64_t(d);
+// What lining two names up says about their times: each digit of ms1 is
+// free, fixed, or equal to an earlier one; each digit of ms2 is fixed or
+// equal to a digit of ms1 (it is shown at a place the other name fills
+// with a character or a digit of ms1).
+struct Links {
+  int digitsA;
+  int digitsB;
+  int fixedA[kMaxDigits];  // the digit it must be, or -1
+  int sameA[kMaxDigits];   // an earlier digit of ms1 it equals, or -1
+  int fromB[kMaxDigits];   // ms2's digit: the digit of ms1 it equals, or -1 - the digit it must be
+};
+
+// The run's times, for asking often whether a time is one of them.
+struct RunTimes {
+  const FrameTimes& times;
+  uint64_t lastTime;  // of the last frame
+
+  explicit RunTimes(const FrameTimes& t) : times(t), lastTime(FrameTimeAt(t, FrameTimeCount(t) - 1)) {}
+  bool Has(uint64_t ms) const {
+    if (ms < times.first || ms > lastTime) return false;
+    if (times.rateNumerator == 0) return (ms - times.first) % times.step == 0;
+    return HasFrameAt(times, ms) != 0;
   }
-  *ms = v;
-  return v <= 0xFFFFFFFFull;
+};
+
+// True with both times when ms1's digits (most significant first) fit the
+// links and give an ms2 of its digit count; both must be frames of the run
+// (ms1 is known to be one when aFrame).
+bool Try(const Links& links, const int* digitsA, const RunTimes& run, bool aFrame, uint64_t* msA,
+         uint64_t* msB) {
+  uint64_t a = 0;
+  for (int i = 0; i < links.digitsA; ++i) {
+    const int d = digitsA[i];
+    if ((links.fixedA[i] >= 0 && d != links.fixedA[i]) || (links.sameA[i] >= 0 && d != digitsA[links.sameA[i]])) {
+      return false;
+    }
+    a = a * 10 + uint64_t(d);
+  }
+  uint64_t b = 0;
+  for (int j = 0; j < links.digitsB; ++j) {
+    const int d = links.fromB[j] >= 0 ? digitsA[links.fromB[j]] : -1 - links.fromB[j];
+    b = b * 10 + uint64_t(d);
+    // No leading zero but for the time 0 itself.
+    if (j == 0 && d == 0 && links.digitsB > 1) return false;
+  }
+  if (links.digitsA > 1 && digitsA[0] == 0) return false;
+  if (!run.Has(b) || (!aFrame && !run.Has(a))) return false;
+  *msA = a;
+  *msB = b;
+  return true;
 }
 
 // Tries name a at times of digitsA digits against name b at times of
@@ -218,54 +257,55 @@ bool Meet(const std::vector<Cell>& a, int digitsA, const std::vector<Cell>& b, i
     }
     if (!classes.Join(nodeA, nodeB)) return false;
   }
-  // The classes still free: every digit of ms2 lies in a class with a
-  // character or a digit of ms1, so these are ms1's.
-  std::vector<int> free;
+  Links links = {digitsA, digitsB, {}, {}, {}};
+  int leaders = 0;  // digits of ms1 that are free and equal to no earlier one
   for (int i = 0; i < digitsA; ++i) {
     const int root = classes.Find(kFirstTimeNode + i);
-    bool seen = classes.value[root] >= 0;
-    for (int r : free) seen = seen || r == root;
-    if (!seen) free.push_back(root);
+    links.fixedA[i] = classes.value[root];
+    links.sameA[i] = -1;
+    for (int k = 0; k < i && links.sameA[i] < 0; ++k) {
+      if (classes.Find(kFirstTimeNode + k) == root) links.sameA[i] = k;
+    }
+    if (links.fixedA[i] < 0 && links.sameA[i] < 0) ++leaders;
+  }
+  for (int j = 0; j < digitsB; ++j) {
+    const int root = classes.Find(kFirstTimeNode + kMaxDigits + j);
+    links.fromB[j] = classes.value[root] >= 0 ? -1 - classes.value[root] : -1;
+    for (int k = 0; k < digitsA && links.fromB[j] == -1 && classes.value[root] < 0; ++k) {
+      if (classes.Find(kFirstTimeNode + k) == root) links.fromB[j] = k;
+    }
   }
   const uint64_t low = LowestOf(digitsA);
   const uint64_t high = HighestOf(digitsA);
   const uint64_t first = FrameIndexFrom(times, low);
   const uint64_t runTimes = FrameIndexFrom(times, high + 1) - first;
-  int values[kNodes];
-  if (free.size() < 12 && Power10(int(free.size())) <= runTimes) {
-    // Every value of the free classes.
-    for (uint64_t combination = 0; combination < Power10(int(free.size())); ++combination) {
-      for (int i = 0; i < kNodes; ++i) values[i] = classes.value[i];
+  const RunTimes run(times);
+  int digits[kMaxDigits];
+  if (Power10(leaders) <= runTimes) {
+    // Every value of the free digits.
+    for (uint64_t combination = 0; combination < Power10(leaders); ++combination) {
       uint64_t rest = combination;
-      for (int root : free) {
-        values[root] = int(rest % 10);
-        rest /= 10;
+      for (int i = 0; i < digitsA; ++i) {
+        if (links.fixedA[i] >= 0) {
+          digits[i] = links.fixedA[i];
+        } else if (links.sameA[i] >= 0) {
+          digits[i] = digits[links.sameA[i]];
+        } else {
+          digits[i] = int(rest % 10);
+          rest /= 10;
+        }
       }
-      if (TimeOf(&classes, values, 0, digitsA, msA) && TimeOf(&classes, values, 1, digitsB, msB) &&
-          HasFrameAt(times, *msA) && HasFrameAt(times, *msB)) {
-        return true;
-      }
+      if (Try(links, digits, run, false, msA, msB)) return true;
     }
     return false;
   }
   // Every time of the run with digitsA digits.
   const uint64_t count = FrameTimeCount(times);
   for (uint64_t index = first; index < count; ++index) {
-    const uint64_t ms = FrameTimeAt(times, index);
-    if (ms > high) break;
-    for (int i = 0; i < kNodes; ++i) values[i] = classes.value[i];
-    uint64_t rest = ms;
-    bool fits = true;
-    for (int i = digitsA - 1; i >= 0 && fits; --i, rest /= 10) {
-      const int root = classes.Find(kFirstTimeNode + i);
-      const int d = int(rest % 10);
-      fits = values[root] < 0 || values[root] == d;
-      values[root] = d;
-    }
-    if (fits && TimeOf(&classes, values, 1, digitsB, msB) && HasFrameAt(times, *msB)) {
-      *msA = ms;
-      return true;
-    }
+    uint64_t rest = FrameTimeAt(times, index);
+    if (rest > high) break;
+    for (int i = digitsA - 1; i >= 0; --i, rest /= 10) digits[i] = int(rest % 10);
+    if (Try(links, digits, run, true, msA, msB)) return true;
   }
   return false;
 }
