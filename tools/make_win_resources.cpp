@@ -1,6 +1,7 @@
 // Writes the icon and cursor files of the Windows build into a folder:
 //   lightsource-make-win-resources resources/
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,20 @@ int WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   return written;
 }
 
+constexpr char kUsage[] = "usage: lightsource-make-win-resources FOLDER\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("%s"
+                "Writes icon_101.ico and cursor_102.cur, the files resources/lightsource.rc\n"
+                "names, into FOLDER from the icon's and the cursor's pixel rows.\n",
+                kUsage);
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: lightsource-make-win-resources <folder>\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   std::string folder = argv[1];

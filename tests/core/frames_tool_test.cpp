@@ -326,28 +326,74 @@ TEST_F(FramesTool, ProgressOnlyOnATerminal) {
   close(terminal);
 }
 
-// The README's recipe for a video, with the system's ffmpeg: the frames
-// stream into it, and read back raw they are the frames the tool wrote.
-TEST_F(FramesTool, StreamMakesAVideoWithFfmpeg) {
+// The text with each shell command on one line: a line ending in a
+// continuation or a pipe joined to the next.
+std::string JoinedLines(std::string text) {
+  for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos;) {
+    size_t start = at, end = at + 1;
+    while (start > 0 && text[start - 1] == ' ') --start;
+    if (start == 0 || (text[start - 1] != '\\' && text[start - 1] != '|')) {
+      ++at;
+      continue;
+    }
+    if (text[start - 1] == '\\') --start;
+    while (start > 0 && text[start - 1] == ' ') --start;
+    while (end < text.size() && text[end] == ' ') ++end;
+    text.replace(start, end - start, " ");
+    at = start;
+  }
+  return text;
+}
+
+// The video and GIF recipes of docs/video.md with the system's ffmpeg, over
+// one second: each file's format, size, frame rate and frame count. And the
+// stream read back raw is the frames the tool wrote.
+TEST_F(FramesTool, StreamMakesAVideoAndAGifWithFfmpeg) {
   if (std::system("command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null") != 0) {
     GTEST_SKIP() << "ffmpeg is not installed";
   }
   const std::string tool = "'" + kTool + "' --logo '" + kLogo + "' ";
-  const std::string cmd =
-      "cd '" + dir_.string() + "' && " + tool +
-      "--ms 0:1000 --fps 60 --rgb565 - | ffmpeg -loglevel error -f rawvideo -pixel_format rgb565le"
-      " -video_size 320x240 -framerate 60 -i - out.mp4 && " + tool +
-      "--ms 0:100 --fps 60 --rgb565 - | ffmpeg -loglevel error -f rawvideo -pixel_format rgb565le"
-      " -video_size 320x240 -framerate 60 -i - -f rawvideo -pix_fmt rgb565le back.raw";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const std::string probe = "ffprobe -v error -count_frames -select_streams v:0 -show_entries"
-                            " stream=width,height,nb_read_frames -of csv=p=0 '" + (dir_ / "out.mp4").string() + "'";
-  FILE* pipe = popen(probe.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char line[200] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
-  pclose(pipe);
-  EXPECT_EQ(std::string(line), "320,240,61\n");
+  const std::string doc = JoinedLines(ReadWhole(LIGHTSOURCE_SOURCE_DIR "/docs/video.md"));
+  struct Recipe {
+    const char* command;  // as the recipe has it, after the frames' times
+    const char* file;
+    std::vector<std::string> probed;  // what ffprobe reports of the file
+  };
+  const Recipe recipes[] = {
+      {"--fps 60 --rgb565 - | ffmpeg -f rawvideo -pixel_format rgb565le -video_size 320x240 -framerate 60 -i - "
+       "-vf scale=640:480:flags=neighbor -pix_fmt yuv420p out.mp4",
+       "out.mp4",
+       {"codec_name=h264", "width=640", "height=480", "pix_fmt=yuv420p", "r_frame_rate=60/1", "nb_read_frames=61"}},
+      {"--fps 25 --rgb565 - | ffmpeg -f rawvideo -pixel_format rgb565le -video_size 320x240 -framerate 25 -i - "
+       "-vf 'split[a][b];[a]palettegen[p];[b][p]paletteuse' out.gif",
+       "out.gif",
+       {"codec_name=gif", "width=320", "height=240", "r_frame_rate=25/1", "nb_read_frames=26"}},
+  };
+  for (const Recipe& recipe : recipes) {
+    std::string command = recipe.command;
+    EXPECT_NE(doc.find(command), std::string::npos) << "docs/video.md does not hold " << command;
+    command.replace(command.find("| ffmpeg "), 9, "| ffmpeg -loglevel error ");
+    const std::string cmd = "cd '" + dir_.string() + "' && " + tool + "--ms 0:1000 " + command;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const std::string probe = "ffprobe -v error -count_frames -select_streams v:0 -show_entries"
+                              " stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_read_frames"
+                              " -of default=noprint_wrappers=1 '" + (dir_ / recipe.file).string() + "'";
+    FILE* pipe = popen(probe.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> lines;
+    char line[200];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) lines.push_back(std::string(line, std::strcspn(line, "\n")));
+    pclose(pipe);
+    for (const std::string& expected : recipe.probed) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+          << recipe.file << ": no " << expected << " in what ffprobe reports";
+    }
+  }
+
+  const std::string back = "cd '" + dir_.string() + "' && " + tool +
+                           "--ms 0:100 --fps 60 --rgb565 - | ffmpeg -loglevel error -f rawvideo -pixel_format rgb565le"
+                           " -video_size 320x240 -framerate 60 -i - -f rawvideo -pix_fmt rgb565le back.raw";
+  ASSERT_EQ(std::system(back.c_str()), 0);
   ASSERT_EQ(Run("--logo '" + kLogo + "' --ms 0:100 --fps 60 --rgb565 'f{ms:03}.raw'"), 0) << stderr_;
   std::string frames;
   for (const char* ms : {"000", "016", "033", "050", "066", "083", "100"}) frames += Bytes("f" + std::string(ms) + ".raw");
