@@ -18,7 +18,8 @@
 //
 // Deliberately absent: TerminateThread and GetExitCodeThread (the host waits
 // for its worker instead of ending it by force, which can leave a lock
-// held); Sleep is only the worker's pause while nobody can see the window.
+// held); Sleep is only a short pause (the worker's while nobody can see the
+// window, the end's while a screenshot's writer finishes).
 //
 // DirectDraw's interfaces are COM-style records: a pointer to a table of
 // functions laid out in the platform's published method order, each taking
@@ -319,7 +320,8 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 // the writer's.
 BOOL WINAPI CloseHandle(HANDLE hObject);
 // host/unseen_wait.cpp, on the worker while the main window is minimised
-// or hidden: a pause of about dwMilliseconds.
+// or hidden, and host/screenshot.cpp while a writer finishes at the end: a
+// pause of about dwMilliseconds.
 VOID WINAPI Sleep(DWORD dwMilliseconds);
 
 // ---- the reason of a failed call (platform/last_error.cpp) ----

@@ -5,24 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replace.h"
+#include "platform/printable_name.h"
 #include "resources/resources.h"
 #include "resources/win_resource_files.h"
 
 namespace {
 
+const char kProgram[] = "lightsource-make-win-resources";
+
+// Writes the file whole (platform/file_replace.h); 0 after one line.
 int WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    std::fprintf(stderr, "lightsource-make-win-resources: %s: cannot be created\n", path.c_str());
-    return 0;
-  }
-  size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-  int closed = std::fclose(file) == 0;
-  if (written != bytes.size() || !closed) {
-    std::fprintf(stderr, "lightsource-make-win-resources: %s: write failed\n", path.c_str());
-    return 0;
-  }
-  return 1;
+  FileReplacement file;
+  std::string error;
+  const int written = BeginReplacement(kProgram, path, kFollowLinks, &file, &error) &&
+                      WriteReplacement(&file, bytes.data(), bytes.size(), &error) &&
+                      CloseReplacement(&file, &error) && CommitReplacement(&file, 0, &error);
+  ReleaseReplacement(&file);
+  if (!written) std::fprintf(stderr, "%s: %s: %s\n", kProgram, PrintableName(path).c_str(), error.c_str());
+  return written;
 }
 
 constexpr char kUsage[] = "usage: lightsource-make-win-resources FOLDER\n";
