@@ -62,6 +62,25 @@ test('?ms= pages show the frames tool\'s frame in every module and kernel set', 
   }
 });
 
+test('a browser without WebAssembly SIMD gets the plain module', async () => {
+  for (const [query, problem] of [['ms=40000', null],
+                                  ['ms=0&set=sse2-rows', '?set=sse2-rows: this browser has no WebAssembly SIMD (available: scalar)']]) {
+    const page = await browser.newPage();
+    try {
+      // The page's probe is the one module it validates.
+      await page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
+      await page.goto(`${server.url}?${query}`);
+      const started = await PageStarted(page);
+      assert.equal(started.problem, problem, query);
+      if (problem !== null) continue;
+      assert.deepEqual([started.kind, started.set, started.sets], ['scalar', 'scalar', ['scalar']]);
+      AssertSameFrame((await CanvasFrame(page)).rgba, NativeFrame(40000, 40000).rgba, `?${query} without SIMD`);
+    } finally {
+      await page.close();
+    }
+  }
+});
+
 test('the picture is enlarged by the largest whole number that fits, centred on black', async () => {
   // 1000 x 800 fits three times 320 x 240, at (20, 40). The window's later
   // sizes: [width, height, the picture's left, top, width, height].
