@@ -97,10 +97,16 @@ suite_win64() { suite_windows build-win64 x86_64-w64-mingw32; }
 suite_web() {
   LIGHTSOURCE_JOBS=$jobs bash tools/build-web.sh
   # The browser driver as the lock file pins it, with no install scripts:
-  # nothing is downloaded but the packages, the browser is Debian's.
-  mkdir -p build-web/npm
-  cp tests/web/package.json tests/web/package-lock.json build-web/npm/
-  npm ci --prefix build-web/npm --ignore-scripts --no-audit --no-fund
+  # nothing is downloaded but the packages, the browser is Debian's. Kept
+  # while the package files are the ones it was installed from.
+  local npm=build-web/npm
+  if ! cat tests/web/package.json tests/web/package-lock.json | cmp -s - "$npm/installed-from"; then
+    rm -f "$npm/installed-from"
+    mkdir -p "$npm"
+    cp tests/web/package.json tests/web/package-lock.json "$npm/"
+    npm ci --prefix "$npm" --ignore-scripts --no-audit --no-fund
+    cat tests/web/package.json tests/web/package-lock.json >"$npm/installed-from"
+  fi
   wait_for_linux_build
   node --test tests/web/*.test.mjs
 }
