@@ -25,11 +25,15 @@ namespace {
 // The demo's temporaries are named after it (platform/temporary_names.h).
 const char kProgram[] = "lightsource";
 
-// How long the end of the program waits for a writer still at work: ample
-// for encoding and writing one frame, short against the second within
-// which Escape or a stop signal ends the program.
-constexpr DWORD kWriterGraceMs = 400;
-constexpr DWORD kWriterLookMs = 10;
+// How long the end of the program waits for a writer still at work: for
+// the file (encoding one frame and writing it, a few milliseconds on an
+// idle machine, far more on one that is busy or under a sanitizer), then
+// for the line naming it (which a pipe nobody reads can hold for ever).
+// Together they stay inside the second within which Escape or a stop
+// signal ends the program.
+constexpr DWORD kFileGraceMs = 800;
+constexpr DWORD kNameGraceMs = 100;
+constexpr DWORD kWriterLookMs = 5;
 
 // The copy the writer encodes: set aside with the program, so taking a
 // screenshot allocates nothing on the worker. A writer left running at the
@@ -37,8 +41,12 @@ constexpr DWORD kWriterLookMs = 10;
 ScreenFrame g_shotFrame;
 uint32_t g_shotFirst = 0;
 uint32_t g_shotSecond = 0;
-// 1 from the start of a writer until it has done everything but return.
-std::atomic<int32_t> g_writerBusy{0};
+// What a writer is doing: from its start until it has done everything but
+// return it is busy, first with the file, then with the line naming it.
+constexpr int32_t kWriterIdle = 0;
+constexpr int32_t kWriterOnFile = 1;
+constexpr int32_t kWriterOnName = 2;
+std::atomic<int32_t> g_writerBusy{kWriterIdle};
 // The writer's thread; touched by the worker, and by the destroy sequence
 // once the worker has ended.
 HANDLE g_writerThread = nullptr;
@@ -122,6 +130,7 @@ void WriteShot() {
     Report(target, error);
     return;
   }
+  g_writerBusy.store(kWriterOnName);
   if (g_printingNames && !WriteLine(1, PrintableName(target) + "\n")) g_printingNames = 0;
 }
 
@@ -133,7 +142,7 @@ DWORD WINAPI WriterMain(LPVOID) {
   } catch (...) {
     WriteLine(2, "lightsource: out of memory writing the screenshot\n");
   }
-  g_writerBusy.store(0);
+  g_writerBusy.store(kWriterIdle);
   return 0;
 }
 
@@ -154,28 +163,38 @@ void ScreenshotFileName(uint32_t first, uint32_t second, char* name, int size) {
 void TakeScreenshotIfAsked(const ScreenFrame& frame, uint32_t first, uint32_t second) {
   // While a writer is busy the press stays noted; taking it clears it in
   // one step, so a press that comes meanwhile asks for the next frame.
-  if (g_writerBusy.load() != 0 || g_screenshotAsked.exchange(0) == 0) return;
+  if (g_writerBusy.load() != kWriterIdle || g_screenshotAsked.exchange(0) == 0) return;
   // The last writer has done its work; its thread is about to return.
   LetWriterGo();
   std::memcpy(g_shotFrame.pixels, frame.pixels, sizeof g_shotFrame.pixels);
   g_shotFirst = first;
   g_shotSecond = second;
-  g_writerBusy.store(1);
+  g_writerBusy.store(kWriterOnFile);
   DWORD id = 0;
   g_writerThread = CreateThread(nullptr, 0, WriterMain, nullptr, 0, &id);
   if (g_writerThread == nullptr) {
-    g_writerBusy.store(0);
+    g_writerBusy.store(kWriterIdle);
     WriteLine(2, "lightsource: no thread for writing the screenshot\n");
   }
 }
 
-int ScreenshotWriterBusy() { return g_writerBusy.load() != 0 ? 1 : 0; }
+int ScreenshotWriterBusy() { return g_writerBusy.load() != kWriterIdle ? 1 : 0; }
 
-void FinishScreenshot() {
-  for (DWORD waited = 0; g_writerBusy.load() != 0 && waited < kWriterGraceMs; waited += kWriterLookMs) {
+namespace {
+
+// Waits at most limit ms while the writer is at stage.
+void WaitWhileWriterOn(int32_t stage, DWORD limit) {
+  for (DWORD waited = 0; g_writerBusy.load() == stage && waited < limit; waited += kWriterLookMs) {
     Sleep(kWriterLookMs);
   }
-  if (g_writerBusy.load() == 0) {
+}
+
+}  // namespace
+
+void FinishScreenshot() {
+  WaitWhileWriterOn(kWriterOnFile, kFileGraceMs);
+  WaitWhileWriterOn(kWriterOnName, kNameGraceMs);
+  if (g_writerBusy.load() == kWriterIdle) {
     LetWriterGo();
   } else if (g_writerThread != nullptr) {
     // Still held up by the system (a stalled disk, a standard output that

@@ -30,8 +30,8 @@ void TakeScreenshotIfAsked(const ScreenFrame& frame, uint32_t first, uint32_t se
 // 1 while a writer is encoding or writing.
 int ScreenshotWriterBusy();
 
-// Waits a little for a writer in progress (at most 0.4 s) and lets its
-// thread go; a writer the system still holds up then is left to end with
+// Waits a little for a writer in progress (at most 0.8 s for its file, then
+// 0.1 s for the line naming it) and lets its thread go; a writer the system still holds up then is left to end with
 // the process, so that nothing it waits for can hold the program's end.
 // Called by EffectRelease, which the destroy sequence calls after the
 // worker has ended, before the frames are released.

@@ -65,4 +65,7 @@ int KeepRegularFile(HFILE file) {
   return 0;
 }
 
+// The one file there is, is a regular one.
+int LastOpenMetSpecialFile() { return 0; }
+
 const char* LastFileFailure() { return g_lastFailure; }
