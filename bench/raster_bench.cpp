@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_kernel_sets.h"
+#include "bench/bench_repetitions.h"
 #include "effect/kernel_sets.h"
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
@@ -117,7 +118,7 @@ void BM_ResolveBaseline(benchmark::State& state) {
 void RegisterRasterBenchmarks() {
   for (int set = 0; set < kKernelSetCount; ++set) {
     const std::string name = std::string("BM_Brush/") + KernelSetName(set);
-    benchmark::RegisterBenchmark(name.c_str(), BM_Brush, set)->Unit(benchmark::kMicrosecond);
+    RepeatWithMedianAndFastest(benchmark::RegisterBenchmark(name.c_str(), BM_Brush, set)->Unit(benchmark::kMicrosecond));
   }
   for (int set = 0; set < kKernelSetCount; ++set) {
     const std::string name = std::string("BM_Resolve/") + KernelSetName(set);
