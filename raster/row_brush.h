@@ -273,14 +273,14 @@ void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, const typename Lanes:
     x += xinc;
     const intptr_t column = static_cast<intptr_t>(x >> 16);
     const intptr_t moved = kRight ? column - previous : previous - column;
-    uint32_t* const target = row + i * kRowStep + (kRight ? previous : column);
+    uint32_t* const target = row + i * kRowStep;
     if constexpr (kLanes < 8) {
-      // Only a pair reaches a fifth word; the four-column kinds leave the
-      // second chunk at zero.
-      AddRowChunk<Lanes>(target, brush.Pattern(static_cast<int>(kRowDouble + 2 * moved), 0));
-      if (moved != 0) AddRowChunk<Lanes>(target + kLanes, brush.Pattern(kRowPair, kLanes));
+      // Both chunks in every row: a second chunk only for pairs, which the
+      // column step decides, is a branch no predictor can follow, and cost
+      // more than adding zeros.
+      addPattern(target, kRight ? previous : column, kRowDouble + 2 * moved);
     } else {
-      AddRowChunk<Lanes>(target, Lanes::Choose(doubled, pair, moved));
+      AddRowChunk<Lanes>(target + (kRight ? previous : column), Lanes::Choose(doubled, pair, moved));
     }
     previous = column;
   };
