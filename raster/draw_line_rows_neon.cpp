@@ -21,6 +21,10 @@ struct NeonPixelLanes {
   static Vec Min(Vec a, Vec b) {
     return vreinterpretq_u32_u8(vminq_u8(vreinterpretq_u8_u32(a), vreinterpretq_u8_u32(b)));
   }
+  static void AddLowWords(uint32_t* p, Vec v) {
+    const uint8x8_t sum = vqadd_u8(vreinterpret_u8_u32(vld1_u32(p)), vreinterpret_u8_u32(vget_low_u32(v)));
+    vst1_u32(p, vreinterpret_u32_u8(sum));
+  }
 
   static void Words(uint32_t* p, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     const uint32_t words[4] = {a, b, c, d};

@@ -17,6 +17,10 @@ struct Sse2PixelLanes {
   static void Store(uint32_t* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   static Vec AddSat(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
   static Vec Min(Vec a, Vec b) { return _mm_min_epu8(a, b); }
+  static void AddLowWords(uint32_t* p, Vec v) {
+    const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_adds_epu8(words, v));
+  }
 
   // The brush words (BrushWords in row_brush.h), each in every lane,
   // summed by the vector unit rather than word by word.
