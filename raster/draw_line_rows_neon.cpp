@@ -4,6 +4,7 @@
 #if defined(LIGHTSOURCE_PACKED_NEON)
 #include <arm_neon.h>
 
+#include "raster/line_order.h"
 #include "raster/row_brush.h"
 
 namespace {
@@ -55,6 +56,10 @@ struct NeonPixelLanes {
 
 void DrawLineRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
   DrawLineByRows<NeonPixelLanes>(x1, y1, x2, y2, colour);
+}
+
+void DrawLineBatchRows(const ClippedLine* lines, int count) {
+  DrawByDirection(lines, count, [](const ClippedLine& l) { DrawLineByRows<NeonPixelLanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
 }
 
 #endif
