@@ -10,9 +10,6 @@ void DrawLineRowsAvx2(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t c
   DrawLineByRows<Avx2PixelLanes>(x1, y1, x2, y2, colour);
 }
 
-void DrawLineBatchRowsAvx2(const ClippedLine* lines, int count) {
-  DrawByDirectionWith(lines, count, DirectionBucketsAvx2,
-                      [](const ClippedLine& l) { DrawLineByRows<Avx2PixelLanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
-}
+void DrawLineBatchRowsAvx2(const ClippedLine* lines, int count) { DrawBatchByRows<Avx2PixelLanes>(lines, count); }
 
 #endif

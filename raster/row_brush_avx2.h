@@ -168,4 +168,12 @@ void DirectionBucketsAvx2(const ClippedLine* lines, int count, uint16_t* bucketO
   for (; i < count; ++i) bucketOf[i] = static_cast<uint16_t>(DirectionBucket(lines[i]));
 }
 
+// DrawLineBatch with this brush on Lanes: the lines in the order of their
+// directions.
+template <class Lanes>
+void DrawBatchByRows(const ClippedLine* lines, int count) {
+  DrawByDirectionWith(lines, count, DirectionBucketsAvx2,
+                      [](const ClippedLine& l) { DrawLineByRows<Lanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
+}
+
 }  // namespace
