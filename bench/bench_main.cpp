@@ -270,9 +270,16 @@ int main(int argc, char** argv) {
   RegisterPresentBenchmarks();
   // The repetitions and the time each takes are defaults ahead of the
   // arguments, which may set them otherwise: set per benchmark, they would
-  // become part of every name ("/min_time:0.200/repeats:5").
-  std::vector<char*> arguments = {argv[0], const_cast<char*>("--benchmark_repetitions=5"),
-                                  const_cast<char*>("--benchmark_min_time=0.2")};
+  // become part of every name ("/min_time:0.050/repeats:15"). Many short
+  // repetitions, and with the benchmark library taken in random order
+  // across all benchmarks, so that a burst of other work on a shared
+  // machine lands on a few repetitions of every row rather than on all of
+  // one.
+  std::vector<char*> arguments = {argv[0], const_cast<char*>("--benchmark_repetitions=15"),
+                                  const_cast<char*>("--benchmark_min_time=0.05")};
+#if !defined(LIGHTSOURCE_PLAIN_BENCHMARK)
+  arguments.push_back(const_cast<char*>("--benchmark_enable_random_interleaving=true"));
+#endif
   arguments.insert(arguments.end(), argv + 1, argv + argc);
   int count = static_cast<int>(arguments.size());
   arguments.push_back(nullptr);

@@ -22,7 +22,7 @@ PEER = "-straight"  # the straightforward design's name ends so: sse2-straight, 
 def load(path):
     with open(path, encoding="utf-8") as f:
         run = json.load(f)
-    times = {}  # in the order of the run, which is the kernel sets' order
+    times = {}
     for b in run.get("benchmarks", []):
         if b.get("error_occurred"):
             continue
@@ -45,7 +45,14 @@ def ratio(a, b):
     return "–" if a is None or b is None or b <= 0 else f"{a / b:.2f}×"
 
 
-def frame_table(times, statistic):
+def in_table_order(names, context):
+    """The kernel sets in the table's order (the context lists those that
+    can run), then any others as they came."""
+    order = context.get("kernel_sets", "").split()
+    return sorted(names, key=lambda s: (order.index(s) if s in order else len(order), names.index(s)))
+
+
+def frame_table(times, statistic, context):
     rows = []
     sets = []
     for name in times:
@@ -54,6 +61,7 @@ def frame_table(times, statistic):
             rows.append((m.group(1), int(m.group(3))))
             if m.group(2) not in sets:
                 sets.append(m.group(2))
+    sets = in_table_order(sets, context)
     peer = next((s for s in sets if s.endswith(PEER)), None)
     compared = [s for s in sets if s != peer and s != "scalar"]
     head = ["frames", "elapsed ms"] + sets + [f"{s} vs straight" for s in compared]
@@ -89,8 +97,8 @@ def main():
     statistic = "min" if args.fastest else "median"
     print(f"Instruction sets: {context.get('instruction_sets', '?')}; pinned to CPU {context.get('pinned_cpu', '?')}; "
           f"{'fastest repetitions' if args.fastest else 'medians'}.\n")
-    print("\n".join(frame_table(times, statistic)))
-    sets = [n.split("/")[1] for n in times if n.startswith("BM_Resolve/")]  # in the table's order
+    print("\n".join(frame_table(times, statistic, context)))
+    sets = in_table_order([n.split("/")[1] for n in times if n.startswith("BM_Resolve/")], context)
     fastest = context.get("fastest_kernel_set", "")
     out = against(times, statistic, "\nResolve:", "memcpy + memset", "BM_ResolveBaseline/memcpy_memset",
                   [(s, f"BM_Resolve/{s}") for s in sets])

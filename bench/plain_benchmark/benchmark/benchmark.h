@@ -7,6 +7,9 @@
 // --benchmark_out=FILE it also writes the runs as the library's JSON does
 // (the context with the custom entries, then one record per run).
 #pragma once
+// Benchmark files may tell the stand-in from the library by this.
+#define LIGHTSOURCE_PLAIN_BENCHMARK 1
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
