@@ -34,7 +34,7 @@ void PrepareOnce() {
 bool SelectForFrames(benchmark::State& state, int set) {
   PrepareOnce();
   if (SelectKernelSet(set)) return true;
-  state.SkipWithError("kernel set not available on this processor");
+  state.SkipWithError(KernelSetUnavailableReason(set));
   return false;
 }
 

@@ -56,7 +56,7 @@ const std::vector<Segment>& RaySegments() {
 // iteration is not timed.
 void BM_Brush(benchmark::State& state, int set) {
   if (!KernelSetAvailable(set)) {
-    state.SkipWithError("kernel set not available on this processor");
+    state.SkipWithError(KernelSetUnavailableReason(set));
     return;
   }
   const DrawLineFunction draw = KernelsOf(set).brush;
@@ -80,7 +80,7 @@ void BM_Brush(benchmark::State& state, int set) {
 // after the first iteration the frame may stay cleared.
 void BM_Resolve(benchmark::State& state, int set) {
   if (!KernelSetAvailable(set)) {
-    state.SkipWithError("kernel set not available on this processor");
+    state.SkipWithError(KernelSetUnavailableReason(set));
     return;
   }
   const ResolveFrameFunction resolve = KernelsOf(set).resolve;

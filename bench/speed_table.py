@@ -104,7 +104,8 @@ def main():
                   [(s, f"BM_Resolve/{s}") for s in sets])
     out += against(times, statistic, "\nPresent (DrawDib):", f"the {fastest} frame at 23,000 ms",
                    f"BM_Frame/{fastest}/23000",
-                   [(n.split("/")[1], n) for n in times if n.startswith("BM_Present/")])
+                   sorted(((n.split("/")[1], n) for n in times if n.startswith("BM_Present/")),
+                          key=lambda row: [int(side) for side in row[0].split("x")]))
     print("\n".join(out))
 
 
