@@ -535,7 +535,7 @@ def start_child(wine, env, how, program, *options):
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
 
-def read_report(process, what):
+def read_child_report(process, what):
     try:
         out, err = process.communicate(timeout=e2e.APPEAR_LIMIT_S)
     except subprocess.TimeoutExpired:
@@ -575,7 +575,7 @@ def case_console(wine, args, env):
                 ("desktop", ("--bogus",), 2, "caption: %s\ntext:\n%s\n-- end of text" % (e2e.TITLE, bogus)),
         ):
             what = "%s %s" % (how, " ".join(options) or "without a logo")
-            shown, got = read_report(start_child(wine, env, how, program, *options), what)
+            shown, got = read_child_report(start_child(wine, env, how, program, *options), what)
             fits = shown.startswith(want) if want.endswith("(") else shown == want
             if got != code or not fits:
                 raise Failure("%s: code %d and %r, expected %d and %r" % (what, got, shown, code, want))
@@ -594,7 +594,7 @@ def case_console(wine, args, env):
                     raise Failure("F12 wrote no screenshot")
                 time.sleep(0.05)
             e2e.press(env, window, "Escape")
-            shown, got = read_report(process, "the demo from a console")
+            shown, got = read_child_report(process, "the demo from a console")
         finally:
             if process.poll() is None:
                 process.kill()
