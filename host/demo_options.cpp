@@ -8,6 +8,7 @@
 #include "host/command_line_split.h"
 #include "host/console_output.h"
 #include "host/frame_fit.h"
+#include "lightsource_version.h"
 
 DemoOptions g_options;
 
@@ -37,7 +38,7 @@ const char kDemoHelp[] =
     "and prints the file's name (lightsource-frames --ms FIRST,SECOND renders it again).\n"
     "Exit codes: 0 a normal end, 1 a failed start, 2 a bad command line.\n";
 
-const char kDemoVersion[] = "lightsource (Zinnober Lightsource Logo) 1.0\n";
+const char kDemoVersion[] = "lightsource (" LIGHTSOURCE_PRODUCT_NAME ") " LIGHTSOURCE_VERSION "\n";
 
 namespace {
 
