@@ -550,8 +550,9 @@ def read_child_report(process, what):
 
 def case_console(wine, args, env):
     """Started as cmd starts a GUI program (from a console, with no standard
-    handles) the demo writes its texts to that console; started from the
-    desktop (no console either) it shows them in a message box."""
+    handles) the demo writes its texts and F12's file names to that
+    console; started from the desktop (no console either) it shows its
+    texts in a message box; through Wine's own cmd the text arrives too."""
     if not args.start_child:
         raise Failure("--start-child is needed")
     folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
@@ -580,6 +581,16 @@ def case_console(wine, args, env):
             if got != code or not fits:
                 raise Failure("%s: code %d and %r, expected %d and %r" % (what, got, shown, code, want))
             print("%s: code %d, the text as expected" % (what, got))
+
+        # Through Wine's cmd, whose standard handles Wine hands on to the GUI
+        # programs it starts: the line arrives on cmd's output.
+        result = subprocess.run(wine.command("cmd.exe", "/c", windows_path(program), "--version"),
+                                cwd=folder, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                text=True)
+        if result.returncode != 0 or result.stdout.rstrip("\r\n") != piped["--version"]:
+            raise Failure("cmd /c lightsource.exe --version: code %d and %r"
+                          % (result.returncode, result.stdout))
+        print("cmd /c lightsource.exe --version: code 0, %r" % result.stdout.rstrip("\r\n"))
 
         # F12's file name, on the console the demo was started from.
         shutil.copy(args.logo, os.path.join(folder, "lgo320.bmp"))
