@@ -18,8 +18,9 @@
 //
 // Deliberately absent: TerminateThread and GetExitCodeThread (the host waits
 // for its worker instead of ending it by force, which can leave a lock
-// held); Sleep is only the worker's pause while nobody can see the window,
-// and the frame pacer's where no fine timer can be had.
+// held); Sleep is only a short pause (the worker's while nobody can see the
+// window or, where no fine timer can be had, to keep --fps; the end's while
+// a screenshot's writer finishes).
 //
 // DirectDraw's interfaces are COM-style records: a pointer to a table of
 // functions laid out in the platform's published method order, each taking
@@ -321,7 +322,8 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 // the writer's, host/frame_pacing.cpp its timer.
 BOOL WINAPI CloseHandle(HANDLE hObject);
 // host/unseen_wait.cpp, on the worker while the main window is minimised
-// or hidden, and host/frame_pacing.cpp where no fine timer can be had: a
+// or hidden, host/frame_pacing.cpp where no fine timer can be had, and
+// host/screenshot.cpp while a writer finishes at the end: a
 // pause of about dwMilliseconds.
 VOID WINAPI Sleep(DWORD dwMilliseconds);
 

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if any are
-# missing. Usage: tools/install-deps.sh [build|windows|test]
-#   build    the Linux build
-#   windows  the Windows builds (mingw-w64) and Wine, which runs their tests
-#   test     both, and what every test needs
+# Installs the Debian packages the build and the tests need (the usage below
+# says how).
 set -euo pipefail
+
+usage="usage: bash tools/install-deps.sh [build|windows|test]
+Installs the Debian packages that are missing for
+  build    the Linux build (the default)
+  windows  the Windows builds (mingw-w64) and Wine, which runs their tests
+  test     both, and what every test needs
+with apt-get, through sudo when not run as root."
+if [[ ${1-} == --help || ${1-} == -h ]]; then
+  echo "$usage"
+  exit 0
+fi
 
 build_packages=(cmake g++ make pkg-config libstb-dev zlib1g-dev libsdl2-dev libx11-dev
                 libsdl2-ttf-dev fonts-dejavu-core)
@@ -23,7 +31,7 @@ case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
   test) packages=("${build_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: tools/install-deps.sh [build|windows|test]" >&2; exit 2 ;;
+  *) echo "install-deps.sh: unknown set $1 (bash tools/install-deps.sh --help)" >&2; exit 2 ;;
 esac
 
 missing=()
