@@ -35,28 +35,31 @@ for version, dll, names in (
         ((5, 2), "kernel32.dll", """
             RtlCaptureContext RtlLookupFunctionEntry RtlUnwindEx RtlVirtualUnwind
             __C_specific_handler"""),  # 64-bit programs: the first 64-bit Windows has them
-        ((5, 1), "kernel32.dll", "AttachConsole AddVectoredExceptionHandler RemoveVectoredExceptionHandler"),
+        ((5, 1), "kernel32.dll", """
+            AddVectoredExceptionHandler AttachConsole RemoveVectoredExceptionHandler"""),
         ((5, 0), "kernel32.dll", """
             CloseHandle CreateEventA CreateFileA CreateFileW CreateHardLinkW CreatePipe
-            CreateProcessA CreateSemaphoreA CreateThread DebugBreak DeleteCriticalSection DeleteFileA
-            DeleteFileW DuplicateHandle EnterCriticalSection FileTimeToSystemTime FindFirstVolumeW
-            FindNextVolumeW FindVolumeClose FormatMessageA FreeLibrary GetCommandLineA
-            GetCurrentDirectoryA GetCurrentProcess GetCurrentProcessId GetCurrentThread
-            GetCurrentThreadId GetDiskFreeSpaceExW GetEnvironmentVariableW GetExitCodeProcess
-            GetFileAttributesA GetFileAttributesW GetFileInformationByHandle GetFileSizeEx GetFileType
+            CreateProcessA CreateSemaphoreA CreateThread DebugBreak DeleteCriticalSection
+            DeleteFileA DeleteFileW DuplicateHandle EnterCriticalSection FileTimeToSystemTime
+            FindClose FindFirstFileA FindFirstVolumeW FindNextFileA FindNextVolumeW
+            FindVolumeClose FormatMessageA FreeLibrary GetCommandLineA GetCurrentDirectoryA
+            GetCurrentProcess GetCurrentProcessId GetCurrentThread GetCurrentThreadId
+            GetDiskFreeSpaceExW GetEnvironmentVariableW GetExitCodeProcess GetFileAttributesA
+            GetFileAttributesW GetFileInformationByHandle GetFileSizeEx GetFileType
             GetFullPathNameW GetHandleInformation GetLastError GetModuleFileNameA GetModuleHandleA
             GetModuleHandleW GetProcAddress GetProcessAffinityMask GetProcessTimes GetStartupInfoA
-            GetStdHandle GetSystemTimeAdjustment GetSystemTimeAsFileTime GetTempFileNameA GetTempPathA
-            GetTempPathW GetThreadContext GetThreadPriority GetThreadTimes GetTickCount
-            GetVolumeInformationW InitializeCriticalSection IsDBCSLeadByteEx IsDebuggerPresent
-            LeaveCriticalSection LoadLibraryA LoadLibraryW LocalFree MoveFileExA MoveFileExW
-            MultiByteToWideChar OpenProcess OpenThread OutputDebugStringA QueryPerformanceCounter
-            QueryPerformanceFrequency RaiseException ReleaseSemaphore RemoveDirectoryW ResetEvent
-            ResumeThread SetEndOfFile SetErrorMode SetEvent SetFilePointer SetLastError
-            SetProcessAffinityMask SetStdHandle SetSystemTime SetThreadContext SetThreadPriority
-            SetUnhandledExceptionFilter SetWaitableTimer Sleep SuspendThread TlsAlloc TlsGetValue
-            TlsSetValue TryEnterCriticalSection VirtualProtect VirtualQuery WaitForMultipleObjects
-            WaitForSingleObject WideCharToMultiByte WriteFile _lclose _lopen _lread"""),
+            GetStdHandle GetSystemTimeAdjustment GetSystemTimeAsFileTime GetTempFileNameA
+            GetTempPathA GetTempPathW GetThreadContext GetThreadPriority GetThreadTimes
+            GetTickCount GetVolumeInformationW InitializeCriticalSection IsDBCSLeadByteEx
+            IsDebuggerPresent _lclose LeaveCriticalSection LoadLibraryA LoadLibraryW LocalFree
+            _lopen _lread MoveFileExA MoveFileExW MultiByteToWideChar OpenProcess OpenThread
+            OutputDebugStringA QueryPerformanceCounter QueryPerformanceFrequency RaiseException
+            ReleaseSemaphore RemoveDirectoryW ReplaceFileA ResetEvent ResumeThread SetEndOfFile
+            SetErrorMode SetEvent SetFilePointer SetLastError SetProcessAffinityMask SetStdHandle
+            SetSystemTime SetThreadContext SetThreadPriority SetUnhandledExceptionFilter
+            SetWaitableTimer Sleep SuspendThread TlsAlloc TlsGetValue TlsSetValue
+            TryEnterCriticalSection VirtualProtect VirtualQuery WaitForMultipleObjects
+            WaitForSingleObject WideCharToMultiByte WriteFile"""),
         ((5, 0), "user32.dll", """
             AdjustWindowRectEx CreateWindowExA DefWindowProcA DialogBoxParamA DispatchMessageA
             EndDialog EnumDisplayMonitors GetClientRect GetDC GetMessageA GetMonitorInfoA
