@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Prints how well --fps keeps its rate: the demo's measuring build runs at
+"""usage: tools/measure_pacing.py [--linux BUILD] [--windows BUILD] [--fps 30,60,100] [--seconds N]
+
+Prints how well --fps keeps its rate: the demo's measuring build runs at
 each rate on a private Xvfb server, natively and under Wine, and its frame
 pacer notes the end of every frame on the counter it paces by. After a
 second's start the frames that end in the next N seconds give the rate.
 
-Usage: tools/measure_pacing.py [--linux BUILD] [--windows BUILD] [--fps 30,60,100]
-                               [--seconds N]
   --linux BUILD    a Linux build folder (default: build); "" leaves it out
   --windows BUILD  a Windows build folder, run under Wine (default:
                    build-win32); "" leaves it out
