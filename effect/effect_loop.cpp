@@ -7,7 +7,7 @@
 // Here the effect meets the host shell, and only here: set-up takes the
 // display mode and the logo's place from the command line (g_options,
 // LocateLogo), sets g_displayMode and reports a failure through
-// ReportStartupFailure; the loop reads the run flag g_running, the key table
+// ReportStartupFailure (naming the logo as PrintableName shows it); the loop reads the run flag g_running, the key table
 // g_keys with its unseen presses and the time base ElapsedMs, pauses while
 // the main window is unseen and to keep --fps, presents through
 // PresentFrame and hands the frame on screen to the screenshot writer.
@@ -22,6 +22,7 @@
 #include "host/screenshot.h"
 #include "host/startup_failure.h"
 #include "host/unseen_wait.h"
+#include "platform/printable_name.h"
 
 const char kLogoFileName[] = "lgo320.bmp";
 
@@ -42,7 +43,7 @@ int EffectInit() {
   if (logo.empty() && !LocateLogo(kLogoFileName, &logo)) return 0;
   const char* problem = "";
   if (!PrepareEffectFrames(logo.c_str(), &problem)) {
-    ReportStartupFailure(logo.c_str(), problem);
+    ReportStartupFailure(PrintableName(logo).c_str(), problem);
     return 0;
   }
   return 1;
@@ -58,7 +59,7 @@ bool EscapeAsked() { return g_keys[VK_ESCAPE].load() != 0 || TakeKeyPress(VK_ESC
 }  // namespace
 
 void EffectRun() {
-  ResetFramePacing();
+  StartFramePacing(g_options.fps);
   while (g_running.load() != 0 && !EscapeAsked()) {
     // Nobody sees a frame of a minimised or hidden window.
     if (PauseWhileMainWindowUnseen()) continue;
@@ -69,8 +70,9 @@ void EffectRun() {
     ResolveFrame(g_accumFrame, g_screenFrame);
     PresentFrame(g_screenFrame);
     TakeScreenshotIfAsked(*g_screenFrame, angleReading, lightReading);
-    PaceFrame(g_options.fps);
+    PaceFrame();
   }
+  EndFramePacing();
 }
 
 void EffectRelease() {

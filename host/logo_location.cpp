@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/startup_failure.h"
+#include "platform/printable_name.h"
 #include "platform/win32.h"
 
 namespace {
@@ -43,7 +44,7 @@ int LocateLogo(const char* fileName, std::string* path) {
   }
   std::string places = "not in the working folder";
   const std::string working = WorkingFolder();
-  if (!working.empty()) places += " (" + working + ")";
+  if (!working.empty()) places += " (" + PrintableName(working) + ")";
   const std::string programFolder = ProgramFolder();
   if (!programFolder.empty()) {
     const std::string beside = programFolder + fileName;
@@ -51,7 +52,7 @@ int LocateLogo(const char* fileName, std::string* path) {
       *path = beside;
       return 1;
     }
-    places += " nor beside the program (" + beside + ")";
+    places += " nor beside the program (" + PrintableName(beside) + ")";
   }
   ReportStartupFailure(fileName, places.c_str());
   return 0;
