@@ -185,7 +185,7 @@ int PinToCpu(long cpu, std::string* reason) {
     *reason = "no such CPU";
     return 0;
   }
-  if (SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR{1} << cpu) == 0) {
+  if (SetProcessAffinityMask(GetCurrentProcess(), DWORD_PTR{1} << cpu) == 0) {
     *reason = "cannot run there (error " + std::to_string(GetLastError()) + ")";
     return 0;
   }
