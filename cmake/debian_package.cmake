@@ -1,5 +1,5 @@
 # The Debian package: what cmake --install puts under /usr, made by CPack.
-#   cpack --config build/CPackConfig.cmake -B build/package
+#   cmake --build build --target package
 # gives build/package/lightsource_<version>_<architecture>.deb.
 
 set(LIGHTSOURCE_PACKAGE_MAINTAINER "Zinnober Lightsource Logo developers <lightsource@example.org>"
@@ -9,6 +9,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lightsource)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT ${LIGHTSOURCE_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${LIGHTSOURCE_PACKAGE_MAINTAINER})

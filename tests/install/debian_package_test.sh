@@ -47,9 +47,8 @@ apt_get() { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Loc
 # ---- the package file ----
 name=lightsource
 deb=${name}_${version}_$(dpkg --print-architecture).deb
-out=$build/package
-rm -rf "$out"
-if ! cpack --config "$build/CPackConfig.cmake" -B "$out" >"$work/cpack.log" 2>&1; then
+out=$work/cpack
+if ! cpack --config "$build/CPackConfig.cmake" -B "$out" -D CPACK_OUTPUT_FILE_PREFIX="$out" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
   fail "cpack failed"
   finish
@@ -177,4 +176,4 @@ if compgen -G "/var/lib/dpkg/info/$name.*" >/dev/null; then
 fi
 
 finish
-echo "$deb: lintian clean of errors, installed, run from PATH, purged without a trace"
+echo "${deb##*/}: lintian clean of errors, installed, run from PATH, purged without a trace"
