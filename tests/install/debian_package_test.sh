@@ -156,7 +156,12 @@ if [[ $(state) == ii ]]; then
     fail "lightsource-frames --ms 23000 --png f.png failed"
   fi
   [[ $(ls -A "$work/empty") == f.png ]] || fail "the runs left $(ls -A "$work/empty" | tr '\n' ' ')"
-  [[ $(man -w lightsource 2>/dev/null) == /usr/share/man/man6/lightsource.6.gz ]] || fail "man does not find lightsource(6)"
+  # Slim systems tell dpkg to leave manual pages out (path-exclude).
+  if grep -hs '^path-exclude' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/* | grep -q '/usr/share/man'; then
+    echo "dpkg leaves manual pages out on this machine: man is not asked"
+  elif [[ $(man -w lightsource 2>/dev/null) != /usr/share/man/man6/lightsource.6.gz ]]; then
+    fail "man does not find lightsource(6)"
+  fi
 else
   fail "dpkg's state of the package after the install is '$(state)'"
 fi
