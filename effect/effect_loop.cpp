@@ -24,8 +24,6 @@
 #include "host/unseen_wait.h"
 #include "platform/printable_name.h"
 
-const char kLogoFileName[] = "lgo320.bmp";
-
 namespace {
 
 // The one place the display mode is chosen: --mode, else this. A build for
@@ -40,7 +38,11 @@ constexpr int32_t kEffectDisplayMode = LIGHTSOURCE_DISPLAY_MODE;
 int EffectInit() {
   g_displayMode = g_options.displayMode >= 0 ? g_options.displayMode : kEffectDisplayMode;
   std::string logo = g_options.logo;
-  if (logo.empty() && !LocateLogo(kLogoFileName, &logo)) return 0;
+  std::string notFound;
+  if (logo.empty() && !LocateLogo(&logo, &notFound)) {
+    ReportStartupFailure(kLogoFileName, notFound.c_str());
+    return 0;
+  }
   const char* problem = "";
   if (!PrepareEffectFrames(logo.c_str(), &problem)) {
     ReportStartupFailure(PrintableName(logo).c_str(), problem);

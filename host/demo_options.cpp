@@ -28,7 +28,7 @@ const char kDemoHelp[] =
     "               fits, centred on black\n"
     "  --fps N      at most N frames a second (1 to 1000; 0, the default: no cap)\n"
     "  --logo FILE  the logo (default: lgo320.bmp in the working folder, else beside\n"
-    "               the program)\n"
+    "               the program, else in the installed data folder)\n"
     "  --help       this text\n"
     "  --version    the program's version\n"
     "\n"

@@ -120,13 +120,8 @@ void WriteShot() {
   }
   // Anything but a regular file at the name (a link included) is refused:
   // the screenshot never writes through a name someone else planted.
-  FileReplacement file;
   std::string error;
-  const int written = BeginReplacement(kProgram, target, kRefuseLinks, &file, &error) &&
-                      WriteReplacement(&file, png.data(), png.size(), &error) &&
-                      CloseReplacement(&file, &error) && CommitReplacement(&file, 0, &error);
-  ReleaseReplacement(&file);
-  if (!written) {
+  if (!ReplaceFileWith(kProgram, target, kRefuseLinks, png.data(), png.size(), &error)) {
     Report(target, error);
     return;
   }

@@ -11,6 +11,7 @@
 //   CommitReplacement  renames it into place
 //   RestoreReplaced    after a commit: puts back what was there before
 //   ReleaseReplacement removes whatever temporary is left
+//   ReplaceFileWith    all of them at once, for bytes that are all at hand
 //
 // The temporary is created exclusively under a fresh unpredictable name
 // (platform/temporary_names.h), opened without waiting and never through a
@@ -76,6 +77,12 @@ int RestoreReplaced(FileReplacement* replacement, std::string* error);
 // Closes and removes the temporary and the kept file, whichever remain, and
 // empties the record.
 void ReleaseReplacement(FileReplacement* replacement);
+
+// The whole sequence for bytes that are all at hand: begin, write, close,
+// commit, release. 1 once the file is in place; 0 with *error set by the
+// step that failed, and nothing left behind.
+int ReplaceFileWith(const char* program, const std::string& name, int links, const void* bytes, size_t size,
+                    std::string* error);
 
 // Removes program's temporaries in folder that a run killed in the middle
 // of writing left behind: only regular files of the calling user whose

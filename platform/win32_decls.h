@@ -381,8 +381,9 @@ DWORD WINAPI FormatMessageA(DWORD dwFlags, const void* lpSource, DWORD dwMessage
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_DEVICE_NOT_AVAILABLE 4319L
 
-// ---- the program's files (platform/file_lookup_posix.cpp; the module's
-// name is each backend's) ----
+// ---- the program's files (platform/file_lookup_posix.cpp and
+// platform/module_name_linux.cpp; the scripted backend names the program's
+// file as its test says) ----
 // host/logo_location.cpp: the program's own file (hModule null) as a full
 // path. The length copied (nSize when cut short), or 0 when unknown.
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);

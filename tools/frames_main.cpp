@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "effect/effect_setup.h"
+#include "host/logo_location.h"
 #include "platform/printable_name.h"
 #include "platform/standard_streams.h"
 #include "raster/pixel_frames.h"
@@ -110,6 +111,11 @@ int Run(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   PrepareStandardOutput();
+  std::string notFound;
+  if (args.logo.empty() && !LocateLogo(&args.logo, &notFound)) {
+    std::fprintf(stderr, "lightsource-frames: %s: %s\n", kLogoFileName, notFound.c_str());
+    return 1;
+  }
   const char* problem = "";
   if (!PrepareEffectFrames(args.logo.c_str(), &problem)) {
     std::fprintf(stderr, "lightsource-frames: %s: %s\n", PrintableName(args.logo).c_str(), problem);

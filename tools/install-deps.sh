@@ -27,6 +27,7 @@ web_packages=(emscripten)
 test_packages=(chromium libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool x11-utils imagemagick python3
                googletest g++-aarch64-linux-gnu qemu-user ffmpeg openbox
+               dpkg-dev lintian desktop-file-utils mandoc groff-base man-db
                xserver-xorg-core xserver-xorg-video-dummy)
 
 case "${1:-build}" in

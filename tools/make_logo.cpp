@@ -403,17 +403,12 @@ int WriteLogo(const std::string& name, const std::vector<uint8_t>& file) {
     if (WriteStandardOutput(file, &error) != kStreamWritten) return Fail("standard output", error);
     return 0;
   }
-  FileReplacement replacement;
   std::string target;
   int replacing = 0;
   if (CheckReplaceable(name, kFollowLinks, &target, &replacing, &error)) {
     RemoveStaleTemporaries(kProgram, FolderOfPath(target));
   }
-  const int written = BeginReplacement(kProgram, name, kFollowLinks, &replacement, &error) &&
-                      WriteReplacement(&replacement, file.data(), file.size(), &error) &&
-                      CloseReplacement(&replacement, &error) && CommitReplacement(&replacement, 0, &error);
-  ReleaseReplacement(&replacement);
-  return written ? 0 : Fail(name, error);
+  return ReplaceFileWith(kProgram, name, kFollowLinks, file.data(), file.size(), &error) ? 0 : Fail(name, error);
 }
 
 int Run(int argc, char** argv) {

@@ -16,12 +16,8 @@ const char kProgram[] = "lightsource-make-win-resources";
 
 // Writes the file whole (platform/file_replace.h); 0 after one line.
 int WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FileReplacement file;
   std::string error;
-  const int written = BeginReplacement(kProgram, path, kFollowLinks, &file, &error) &&
-                      WriteReplacement(&file, bytes.data(), bytes.size(), &error) &&
-                      CloseReplacement(&file, &error) && CommitReplacement(&file, 0, &error);
-  ReleaseReplacement(&file);
+  const int written = ReplaceFileWith(kProgram, path, kFollowLinks, bytes.data(), bytes.size(), &error);
   if (!written) std::fprintf(stderr, "%s: %s: %s\n", kProgram, PrintableName(path).c_str(), error.c_str());
   return written;
 }

@@ -379,7 +379,7 @@ TEST_F(FramesTool, RunsInAWorkingFolderThatWasRemoved) {
       {kFramesTool, kWithLogo + "--ms 0 --png '" + out + "' --rgb565 -", 0, ""},
       {kFramesTool, kWithLogo + "--ms 0 --png f.png", 1,
        "lightsource-frames: f.png: cannot be created: No such file or directory\n"},
-      {kFramesTool, "--ms 0 --png '" + out + "'", 1,
+      {kFramesTool, "--logo lgo320.bmp --ms 0 --png '" + out + "'", 1,
        "lightsource-frames: lgo320.bmp: cannot be opened: No such file or directory\n"},
       {kFramesTool, "--ms 0 --png f.png --rgb565 ./f.png", 2, "lightsource-frames: --rgb565 ./f.png and --png f.png"},
       {kMakeLogo, "'" + out + "'", 0, ""},

@@ -57,10 +57,46 @@ TEST_F(FramesTool, WritesAllThreeOutputsOfOneFrame) {
   }
 }
 
-TEST_F(FramesTool, LogoDefaultsToTheWorkingDirectory) {
-  fs::copy_file(kLogo, dir_ / "lgo320.bmp");
-  EXPECT_EQ(Run("--ms 0 --rgb565 f.raw"), 0) << stderr_;
-  EXPECT_EQ(Read("f.raw").size(), 153600u);
+// Without --logo the tool looks where the demo looks: the working folder,
+// then beside the program, then the installed data folder reached from the
+// program's folder; the first place with anything by the name is the one
+// read. A copy of the tool in inst/bin/ of the working folder, with a good
+// logo in one place and a file that is no BMP in each later one.
+TEST_F(FramesTool, FindsTheLogoWhereTheDemoLooks) {
+  enum Place { kHere, kBeside, kData, kNowhere };
+  const fs::path places[] = {dir_, dir_ / "inst/bin", dir_ / "inst/share/lightsource"};
+  fs::create_directories(places[kBeside]);
+  fs::create_directories(places[kData]);
+  const fs::path program = places[kBeside] / "lightsource-frames";
+  fs::copy_file(kTool, program);
+  tool_ = program.string();
+  const std::string here = dir_.string();
+  struct Case {
+    Place good;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {kHere, 0, ""},
+      {kBeside, 0, ""},
+      {kData, 0, ""},
+      {kNowhere, 1,
+       "lightsource-frames: lgo320.bmp: not in the working folder (" + here + ") nor beside the program (" + here +
+           "/inst/bin/lgo320.bmp) nor in the data folder (" + here + "/inst/share/lightsource/lgo320.bmp)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.good);
+    for (int place = kHere; place < kNowhere; ++place) {
+      const fs::path logo = places[place] / "lgo320.bmp";
+      fs::remove(logo);
+      if (place == c.good) fs::copy_file(kLogo, logo);
+      if (place > c.good && c.good != kNowhere) std::ofstream(logo) << "no BMP";
+    }
+    EXPECT_EQ(Run("--ms 0 --rgb565 f.raw"), c.code);
+    EXPECT_EQ(stderr_, c.message);
+    EXPECT_EQ(fs::exists(dir_ / "f.raw"), c.code == 0);
+    fs::remove(dir_ / "f.raw");
+  }
 }
 
 TEST_F(FramesTool, SequenceNamesEachFrameByItsTime) {

@@ -429,11 +429,11 @@ def case_close(args, env):
 
 def case_start_failures(args, env):
     # The logo missing on the X server: the program never tries to open a
-    # window, and both places the logo is looked for are named. With no
+    # window, and every place the logo is looked for is named. With no
     # display at all the display drivers cannot be listed, which start-up
     # settles before it reads the logo: the line says so, with the reason.
     missing = ("lightsource: lgo320.bmp: not in the working folder ({folder}) nor beside the program"
-               " ({folder}/bin/lgo320.bmp)\n")
+               " ({folder}/bin/lgo320.bmp) nor in the data folder ({folder}/share/lightsource/lgo320.bmp)\n")
     no_display = ("lightsource: the display drivers: cannot be listed: no display"
                   " (DISPLAY and WAYLAND_DISPLAY are unset)\n")
     cases = (

@@ -4,11 +4,12 @@
 # that any program it started (an installer, a build) would fail the test,
 # from an empty folder that must stay empty; the source tree must not
 # change either.
-#   help_test.sh SOURCE_DIR MAKE_WIN_RESOURCES
+#   help_test.sh SOURCE_DIR MAKE_WIN_RESOURCES MAKE_ICONS
 set -euo pipefail
 
 source_dir=$1
 make_win_resources=$2
+make_icons=$3
 
 # The command of each tool, then the start of its usage.
 tools=(
@@ -19,6 +20,7 @@ tools=(
   "$BASH $source_dir/tools/install-deps.sh|usage: bash tools/install-deps.sh"
   "$BASH $source_dir/tools/wine_run.sh|usage: tools/wine_run.sh"
   "$make_win_resources|usage: lightsource-make-win-resources"
+  "$make_icons|usage: lightsource-make-icons"
   "$(python3 -c 'import sys; print(sys.executable)') $source_dir/tools/measure_pacing.py|usage: tools/measure_pacing.py"
 )
 
