@@ -6,6 +6,10 @@
 
 #include "platform/sdl/sdl_window_data.h"
 
+#if defined(LIGHTSOURCE_WAYLAND)
+#include <wayland-client-core.h>
+#endif
+
 #if defined(LIGHTSOURCE_X11)
 #include <X11/Xlib.h>
 
@@ -52,12 +56,16 @@ int OnXError(Display*, XErrorEvent* error) {
 
 int OnXConnectionError(Display*) {
   NoteDisplayLoss(kConnectionLost);
-#if !defined(LIGHTSOURCE_X11_EXIT_HANDLER)
-  // This display library ends the process once the handler returns: the
-  // one line at least is ours.
+#if defined(LIGHTSOURCE_X11_EXIT_HANDLER)
+  // Once the main window is watched, the connection is left marked dead
+  // and the message loop closes everything in order.
+  if (g_watching) return 0;
+#endif
+  // Before that (start-up, the driver dialog), or where this display
+  // library ends the process once the handler returns: the one line is
+  // ours, and nothing of the start-up goes on over a dead connection.
   std::fputs(DisplayLossMessage(kConnectionLost), stderr);
   std::_Exit(1);
-#endif
   return 0;
 }
 
@@ -80,15 +88,19 @@ void CatchDisplayErrors() {
 
 void WatchDisplay(SDL_Window* window) {
 #if defined(LIGHTSOURCE_X11)
+  // Looked at once: a display that is not an X server has nothing to watch.
+  static int looked = 0;
+  if (looked) return;
+  looked = 1;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (g_watching || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  g_watching = 1;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   // Again, in case the display library put its own in place meanwhile.
   CatchDisplayErrors();
 #if defined(LIGHTSOURCE_X11_EXIT_HANDLER)
   XSetIOErrorExitHandler(info.info.x11.display, OnXConnectionExit, nullptr);
 #endif
+  g_watching = 1;
 #else
   (void)window;
 #endif
@@ -111,4 +123,21 @@ const char* DisplayLossMessage(DisplayLoss loss) {
     default:
       return "";
   }
+}
+
+void NoteLossBehindQuit() {
+#if defined(LIGHTSOURCE_WAYLAND)
+  for (int i = 0; i < kMaxWindows; ++i) {
+    WindowRecord* record = WindowRecordAt(i);
+    SdlWindow* data = record->handle.load() != 0 ? SdlWindowOf(record) : nullptr;
+    if (data == nullptr || data->window == nullptr) continue;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(data->window, &info) && info.subsystem == SDL_SYSWM_WAYLAND &&
+        wl_display_get_error(info.info.wl.display) != 0) {
+      NoteDisplayLoss(kConnectionLost);
+      return;
+    }
+  }
+#endif
 }

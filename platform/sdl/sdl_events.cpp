@@ -3,6 +3,7 @@
 #include "platform/direct_draw_objects.h"
 #include "platform/key_messages.h"
 #include "platform/message_queue.h"
+#include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window_data.h"
 #include "platform/window_state.h"
@@ -32,9 +33,14 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:
       QueueMessage(HandleOf(window), WM_CLOSE, 0, 0);
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      ResizeClient(window, event.data1, event.data2);
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // The size now, not the event's: after a switch to full screen and
+      // back the queue can still hold sizes the window no longer has.
+      int width = 0, height = 0;
+      SDL_GetWindowSize(data->window, &width, &height);
+      ResizeClient(window, width, height);
       break;
+    }
     case SDL_WINDOWEVENT_MINIMIZED:
       // A minimised window has no client area, and its full-screen
       // surfaces are lost.
@@ -87,6 +93,7 @@ void HandleSdlEvent(const SDL_Event& event) {
       HandleWindowEvent(event.window);
       break;
     case SDL_QUIT:
+      NoteLossBehindQuit();
       for (int i = 0; i < kMaxWindows; ++i) {
         WindowRecord* window = WindowRecordAt(i);
         if (window->handle.load() != 0) QueueMessage(HandleOf(window), WM_CLOSE, 0, 0);

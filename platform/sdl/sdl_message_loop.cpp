@@ -68,10 +68,20 @@ void PumpEvents() {
   }
 }
 
+// Start-up is over once the message loop runs: the display is watched.
+void WatchWindowsDisplay() {
+  for (int i = 0; i < kMaxWindows; ++i) {
+    WindowRecord* window = WindowRecordAt(i);
+    SdlWindow* data = window->handle.load() != 0 ? SdlWindowOf(window) : nullptr;
+    if (data != nullptr && DisplayLossSoFar() == kDisplayKept) WatchDisplay(data->window);
+  }
+}
+
 }  // namespace
 
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   if (lpMsg == nullptr || hWnd != nullptr || wMsgFilterMin != 0 || wMsgFilterMax != 0) return -1;
+  WatchWindowsDisplay();
   for (;;) {
     CloseAllIfEnding();
     if (!VideoReady() || DisplayLossSoFar() == kConnectionLost) {

@@ -5,6 +5,15 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_window_data.h"
+#include "platform/sdl/sdl_window_manager.h"
+
+namespace {
+
+// Refreshes with the window's size not the client area's before the
+// display server is asked (about half a second).
+constexpr int kMismatchesBeforeResync = 30;
+
+}  // namespace
 
 void BackendDraw(WindowRecord* window, const DibDraw& draw) {
   SdlWindow* data = SdlWindowOf(window);
@@ -15,11 +24,38 @@ void PresentWindow(WindowRecord* window) {
   SdlWindow* data = SdlWindowOf(window);
   if (data == nullptr) return;
   Canvas canvas = {data->canvas.data(), data->canvasWidth, data->canvasHeight};
+  // A drawing made for another client size than the canvas has (a frame
+  // drawn just before a switch to full screen or back) is out of date:
+  // shown, it would leave its old picture in a corner of the new area.
   if (const DibDraw* draw = TakeDrawing(data->handover)) {
-    DrawDib(canvas, *draw);
-    data->dirty = 1;
+    if (draw->clientWidth == canvas.width && draw->clientHeight == canvas.height) {
+      DrawDib(canvas, *draw);
+      data->dirty = 1;
+    }
   }
   if (!data->dirty || canvas.width == 0 || canvas.height == 0) return;
+  // While the window is still on its way to the client area's new size (a
+  // switch to or from full screen, a window manager yet to answer) nothing
+  // is shown: the first picture shown at a new size is one made for it.
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(data->window, &windowWidth, &windowHeight);
+  if (windowWidth != canvas.width || windowHeight != canvas.height) {
+    // SDL's own figure can be left behind when a window manager's last
+    // answer changed nothing at the server: after half a second the
+    // server's size decides, for SDL and for the client area.
+    if (++data->sizeMismatches >= kMismatchesBeforeResync) {
+      data->sizeMismatches = 0;
+      int width = 0, height = 0;
+      ServerClientSize(data->window, &width, &height);
+      if (width == canvas.width && height == canvas.height) {
+        SDL_SetWindowSize(data->window, width, height);
+      } else if (width > 0 && height > 0) {
+        ResizeClient(window, width, height);
+      }
+    }
+    return;
+  }
+  data->sizeMismatches = 0;
   if (data->texture == nullptr || data->textureWidth != canvas.width ||
       data->textureHeight != canvas.height) {
     if (data->texture != nullptr) SDL_DestroyTexture(data->texture);
