@@ -66,6 +66,12 @@ for version, dll, names in (
             GetSystemMetrics GetWindowLongA GetWindowRect IsIconic IsWindowVisible LoadCursorA
             LoadIconA MessageBoxA MonitorFromWindow PostMessageA PostQuitMessage RegisterClassA
             ReleaseDC SendDlgItemMessageA SetWindowLongA SetWindowPos ShowWindow TranslateMessage"""),
+        # The wide calls through which names and texts in any script reach
+        # the system.
+        ((5, 0), "kernel32.dll", """
+            FindFirstFileW FindNextFileW FormatMessageW GetCommandLineW GetCurrentDirectoryW
+            GetModuleFileNameW ReplaceFileW WriteConsoleW"""),
+        ((5, 0), "user32.dll", "MessageBoxW"),
         ((5, 0), "gdi32.dll", "GetStockObject SetDIBitsToDevice StretchDIBits"),
         ((5, 0), "ddraw.dll", "DirectDrawCreate DirectDrawEnumerateA"),
         ((5, 0), "winmm.dll", "timeBeginPeriod timeEndPeriod"),

@@ -10,17 +10,21 @@ shown; icon and cursor with our resources.
   e2e_wine.py [--cases window|options|fullscreen|dialog] --program PROGRAM.exe
               --frames lightsource-frames.exe --wine-run tools/wine_run.sh
               --prefix DIR --logo lgo320.bmp --icon icon_101.ico
-              --closer lightsource-x-close
+              --closer lightsource-x-close [--start-child lightsource-start-child.exe]
+              [--ansi-program lightsource-ansi.exe --ansi-frames lightsource-frames-ansi.exe]
 
-The window cases (the default) run lightsource.exe. fullscreen runs a build
-fixed to the exclusive full screen inside a Wine desktop on a 16-bit
-screen; dialog runs lightsource-driver-dialog.exe, the driver choice over
-two drivers, and reads its report.
+The window cases (the default) run lightsource.exe. options adds where the
+texts go (with the starter) and folders named in other scripts (with the
+builds that lack the manifest too). fullscreen runs a build fixed to the
+exclusive full screen inside a Wine desktop on a 16-bit screen; dialog runs
+lightsource-driver-dialog.exe, the driver choice over two drivers, and
+reads its report.
 """
 import argparse
 import ctypes
 import ctypes.util
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -527,12 +531,14 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def start_child(wine, env, how, program, *options):
-    """lightsource-start-child (console or desktop) running program in its
-    own folder; returns the process, whose standard output is its report."""
+def start_child(wine, env, how, program, *options, cwd=None):
+    """lightsource-start-child (console, shared or desktop) running program
+    in its own folder, or in cwd; returns the process, whose standard output
+    is its report (UTF-8)."""
     return subprocess.Popen(wine.command(wine.args.start_child, how, windows_path(program), *options),
-                            cwd=os.path.dirname(program), env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                            cwd=cwd or os.path.dirname(program), env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, encoding="utf-8",
+                            errors="replace")
 
 
 def read_child_report(process, what):
@@ -619,6 +625,139 @@ def case_console(wine, args, env):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+# Folders named in scripts that no ANSI code page spells together; the
+# program's holds a character beyond the 16-bit range too.
+PROGRAM_FOLDER = "демо папка 光 🌈"
+WORKING_FOLDER = "рабочая папка 光"
+
+
+def run_utf8(command, cwd, env):
+    """Runs a command to its end; its output read as UTF-8."""
+    return subprocess.run(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          encoding="utf-8", errors="replace", timeout=e2e.APPEAR_LIMIT_S)
+
+
+def start_utf8(command, cwd, env):
+    return subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, encoding="utf-8", errors="replace")
+
+
+def screenshot_by_f12(env, process, work):
+    """F12 in the demo's window: the one screenshot in the working folder."""
+    window = e2e.find_window(env, process)
+    e2e.wait_for_picture(env, window, 1)
+    e2e.press(env, window, "F12")
+    deadline = time.monotonic() + e2e.APPEAR_LIMIT_S
+    while not [n for n in os.listdir(work) if n.endswith(".png")]:
+        if time.monotonic() > deadline:
+            raise Failure("F12 wrote no screenshot in %s" % work)
+        time.sleep(0.05)
+    return window, [n for n in os.listdir(work) if n.endswith(".png")][0]
+
+
+def check_unicode_folders(wine, env, base, demo_built, frames_built):
+    """The demo and the frames tool in a folder of PROGRAM_FOLDER, working
+    in one of WORKING_FOLDER."""
+    home = os.path.join(base, PROGRAM_FOLDER)
+    work = os.path.join(base, WORKING_FOLDER)
+    os.mkdir(home)
+    os.mkdir(work)
+    demo = os.path.join(home, "lightsource.exe")
+    frames = os.path.join(home, "lightsource-frames.exe")
+    logo = os.path.join(home, "lgo320.bmp")
+    shutil.copy(demo_built, demo)
+    shutil.copy(frames_built, frames)
+
+    # Without a logo anywhere, the line names both places, on standard
+    # error and in the message box alike.
+    missing = "lgo320.bmp: not in the working folder (%s) nor beside the program (%s)" % (
+        windows_path(work), windows_path(logo))
+    result = run_utf8(wine.command(demo), work, env)
+    if result.returncode != 1 or result.stderr != "lightsource: %s\n" % missing:
+        raise Failure("no logo: code %d and %r, expected 1 and the line %r"
+                      % (result.returncode, result.stderr, missing))
+    shown, code = read_child_report(start_child(wine, env, "desktop", demo, cwd=work), "no logo, desktop")
+    if code != 1 or shown != "caption: %s\ntext:\n%s\n-- end of text" % (e2e.TITLE, missing):
+        raise Failure("no logo, from the desktop: code %d and %r" % (code, shown))
+    print("no logo: %r, on standard error and in the message box" % missing)
+
+    # The logo beside the program; F12 writes in the working folder and
+    # names the file on standard output.
+    shutil.copy(wine.args.logo, logo)
+    process = start_utf8(wine.command(demo), work, env)
+    try:
+        window, name = screenshot_by_f12(env, process, work)
+        line = e2e.read_line(process.stdout, e2e.APPEAR_LIMIT_S, "F12")
+        if line != windows_path(os.path.join(work, name)) + "\n":
+            raise Failure("F12 printed %r for %s" % (line, name))
+        e2e.press(env, window, "Escape")
+        e2e.wait_exit(process, 0, "Escape")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    print("F12 in the working folder, named on standard output: %s" % line.rstrip("\n"))
+
+    # The frames tool renders the readings again from the logo beside it,
+    # into files of such names there, by absolute and relative names.
+    first, second = re.fullmatch(r"lightsource-(\d+)-(\d+)\.png", name).groups()
+    shot = open(os.path.join(work, name), "rb").read()
+    again = "кадр %s 🌈.png" % first
+    raw = os.path.join(work, "кадр 光.raw")
+    result = run_utf8(wine.command(frames, "--logo", windows_path(logo), "--ms", "%s,%s" % (first, second),
+                                   "--png", again, "--rgb565", windows_path(raw)), work, env)
+    if result.returncode != 0 or result.stderr:
+        raise Failure("the frames tool in %s: code %d and %r" % (work, result.returncode, result.stderr))
+    if open(os.path.join(work, again), "rb").read() != shot or os.path.getsize(raw) != 320 * 240 * 2:
+        raise Failure("the frames tool's %s is not the screenshot %s" % (again, name))
+    os.remove(os.path.join(work, again))
+    os.remove(raw)
+    print("the frames tool read %s and wrote %r, the screenshot's bytes" % (windows_path(logo), again))
+
+    # Its messages name such files as they are, on a pipe and on a console.
+    absent = "нет 光 🌈.bmp"
+    line = "lightsource-frames: %s: cannot be opened: " % absent
+    result = run_utf8(wine.command(frames, "--logo", absent, "--ms", "0", "--png", "x.png"), home, env)
+    shown, code = read_child_report(start_child(wine, env, "shared", frames, "--logo", absent, "--ms", "0",
+                                                "--png", "x.png", cwd=home), "the frames tool on a console")
+    for how, text, got in (("standard error", result.stderr, result.returncode), ("the console", shown, code)):
+        if got != 1 or not text.startswith(line) or text.count("\n") != (1 if how == "standard error" else 0):
+            raise Failure("frames tool, absent logo, on %s: code %d and %r" % (how, got, text))
+    print("the frames tool on standard error and on a console: %r" % shown)
+
+    # From a console, F12's name appears there as it is.
+    for screenshot in [n for n in os.listdir(work) if n.endswith(".png")]:
+        os.remove(os.path.join(work, screenshot))
+    process = start_child(wine, env, "console", demo, cwd=work)
+    try:
+        window, name = screenshot_by_f12(env, process, work)
+        e2e.press(env, window, "Escape")
+        shown, code = read_child_report(process, "the demo from a console")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    if code != 0 or shown != windows_path(os.path.join(work, name)):
+        raise Failure("F12 from a console: code %d and %r, expected the name of %s" % (code, shown, name))
+    print("F12 from a console: the console shows %s" % shown)
+
+
+def case_unicode_folders(wine, args, env):
+    """In folders named in other scripts the programs work as anywhere:
+    the shipped ones (their manifest asks for UTF-8 as the code page) and
+    builds without the manifest, whose A calls speak the ANSI code page."""
+    if not args.start_child or not args.ansi_program or not args.ansi_frames:
+        raise Failure("--start-child, --ansi-program and --ansi-frames are needed")
+    for what, demo, frames in (("with the manifest", args.program, args.frames),
+                               ("without the manifest", args.ansi_program, args.ansi_frames)):
+        print("-- %s" % what)
+        base = tempfile.mkdtemp(prefix="lightsource-e2e-")
+        try:
+            check_unicode_folders(wine, env, base, demo, frames)
+        finally:
+            shutil.rmtree(base, ignore_errors=True)
+
+
 WINDOW_CASES = (case_window, case_close, case_screenshot, case_missing_logo,
                 case_missing_logo_from_the_desktop,
                 case_fullscreen_without_desktop)
@@ -628,7 +767,7 @@ OPTIONS_SCREEN = (1024, 768)
 SUITES = {
     # name: (cases, the X server's screen and depth, registry settings of the prefix)
     "window": (WINDOW_CASES, e2e.SCREEN, 24, ()),
-    "options": ((case_options, case_console), OPTIONS_SCREEN, 24, ()),
+    "options": ((case_options, case_console, case_unicode_folders), OPTIONS_SCREEN, 24, ()),
     "fullscreen": ((case_fullscreen,), e2e.SCREEN, 16, DESKTOP_SETTINGS),
     "dialog": ((case_dialog,), e2e.SCREEN, 24, ()),
 }
@@ -640,8 +779,11 @@ def main():
     for name in ("program", "frames", "wine-run", "prefix", "logo", "icon", "closer"):
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--start-child", default="", help="lightsource-start-child.exe (the console cases)")
+    parser.add_argument("--ansi-program", default="", help="the demo without its manifest (unicode_folders)")
+    parser.add_argument("--ansi-frames", default="", help="the frames tool without its manifest")
     args = parser.parse_args()
-    for name in ("program", "frames", "wine_run", "prefix", "logo", "icon", "closer", "start_child"):
+    for name in ("program", "frames", "wine_run", "prefix", "logo", "icon", "closer", "start_child",
+                 "ansi_program", "ansi_frames"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     wine = Wine(args)
