@@ -37,6 +37,8 @@ constexpr int32_t kEffectDisplayMode = LIGHTSOURCE_DISPLAY_MODE;
 
 }  // namespace
 
+int32_t EffectDefaultDisplayMode() { return kEffectDisplayMode; }
+
 int EffectInit() {
   g_displayMode = g_options.displayMode >= 0 ? g_options.displayMode : kEffectDisplayMode;
   std::string logo = g_options.logo;

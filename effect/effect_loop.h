@@ -1,10 +1,14 @@
 // The effect's life: set-up before the window exists, the animation loop on
 // the worker thread, and the release after the worker has ended.
 #pragma once
+#include <cstdint>
 
 // The logo's file: looked for in the working directory, then beside the
 // program (host/logo_location.h).
 extern const char kLogoFileName[];
+
+// The DisplayMode set-up fixes when the command line names none.
+int32_t EffectDefaultDisplayMode();
 
 // Fixes the DisplayMode, creates the frames, loads and checks the logo,
 // builds the ray set and sets the clip window. 1 when ready; 0 after one

@@ -8,6 +8,7 @@
 #include "host/command_line_split.h"
 #include "host/console_output.h"
 #include "host/frame_fit.h"
+#include "host/host_state.h"
 #include "lightsource_version.h"
 
 DemoOptions g_options;
@@ -20,9 +21,12 @@ const char kDemoHelp[] =
     "               1: a resizable window, the frame stretched over it;\n"
     "               2: a borderless window covering the screen, the frame stretched;\n"
     "               3: exclusive full screen at 320 x 240\n"
-    "  --display N  modes 2 and 3: the display to cover (0, the default, is the first)\n"
-    "  --scale N    modes 0 and 1: a window for the frame N times larger (1 to 16), each\n"
-    "               frame pixel an exact N x N block\n"
+    "  --display N  the display full screen covers (0 is the first): in modes 2 and 3\n"
+    "               the one shown on (then no driver dialog is shown), in modes 0\n"
+    "               and 1 the one F11 and Alt+Enter cover (default: the window's)\n"
+    "  --scale N    modes 0 and 1: a client area of exactly N times the frame (1 to\n"
+    "               16, as far as the display holds it), each frame pixel an N x N\n"
+    "               block; auto: the largest that sits comfortably on the display\n"
     "  --fit F      modes 1 and 2: stretch (the default) fills the window; aspect keeps\n"
     "               4:3 with black bars; integer shows the largest whole multiple that\n"
     "               fits, centred on black\n"
@@ -31,6 +35,7 @@ const char kDemoHelp[] =
     "               the program)\n"
     "  --help       this text\n"
     "  --version    the program's version\n"
+    "Options of another mode than the one chosen are refused.\n"
     "\n"
     "Keys: Escape ends the program, as the close box and Alt+F4 do; Alt+Enter and F11\n"
     "switch between the window and a borderless full screen on its display (modes 0 to 2);\n"
@@ -73,7 +78,7 @@ int Refuse(const std::string& why) {
 
 }  // namespace
 
-int ReadDemoOptions(const char* commandLine) {
+int ReadDemoOptions(const char* commandLine, int32_t defaultMode) {
   std::vector<std::string> words = SplitCommandLine(commandLine);
   words.insert(words.begin(), "lightsource");
   std::vector<char*> argv;
@@ -82,6 +87,7 @@ int ReadDemoOptions(const char* commandLine) {
   const int argc = int(words.size());
 
   DemoOptions options;
+  bool fitGiven = false;
   // Our own messages, not getopt's; 0 starts a fresh scan.
   opterr = 0;
   optind = 0;
@@ -105,11 +111,14 @@ int ReadDemoOptions(const char* commandLine) {
         }
         break;
       case kOptScale:
-        if (!ParseWhole(optarg, 1, 16, &options.scale)) {
-          return Refuse(std::string("--scale takes a whole number from 1 to 16, not ") + optarg);
+        if (std::string(optarg) == "auto") {
+          options.scale = kScaleAuto;
+        } else if (!ParseWhole(optarg, 1, 16, &options.scale)) {
+          return Refuse(std::string("--scale takes a whole number from 1 to 16 or auto, not ") + optarg);
         }
         break;
       case kOptFit: {
+        fitGiven = true;
         const std::string fit = optarg;
         if (fit == "stretch") {
           options.fit = kFitStretch;
@@ -145,8 +154,13 @@ int ReadDemoOptions(const char* commandLine) {
     }
   }
   if (optind < argc) return Refuse(std::string("unexpected argument ") + argv[optind]);
-  if (options.display >= 0 && (options.displayMode == 0 || options.displayMode == 1)) {
-    return Refuse("--display is for the full-screen modes 2 and 3");
+  // An option of another mode would be passed over without a word.
+  const int32_t mode = options.displayMode >= 0 ? options.displayMode : defaultMode;
+  if (options.scale != 0 && mode != kDisplayWindowed && mode != kDisplayResizable) {
+    return Refuse("--scale is for modes 0 and 1, not mode " + std::to_string(mode));
+  }
+  if (fitGiven && mode != kDisplayResizable && mode != kDisplayCovering) {
+    return Refuse("--fit is for modes 1 and 2, not mode " + std::to_string(mode));
   }
   g_options = options;
   return -1;

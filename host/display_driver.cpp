@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/display_choice.h"
 #include "host/startup_failure.h"
 #include "host/system_reason.h"
 
@@ -102,9 +103,7 @@ int SelectDisplayDriver(HINSTANCE hInstance) {
   if (DirectDrawEnumerateA(EnumDriverCallback, nullptr) != DD_OK) {
     // With the system's reason where it gave one: where there is no
     // display, that says so.
-    const std::string reason = GetLastError() != 0 ? LastSystemReason() : std::string();
-    ReportStartupFailure("the display drivers", reason.empty() ? "cannot be listed"
-                                                               : ("cannot be listed: " + reason).c_str());
+    ReportSystemFailure("the display drivers", "cannot be listed");
     return EndChoice(0);
   }
   if (g_driverListShort) {
@@ -130,4 +129,62 @@ int SelectDisplayDriver(HINSTANCE hInstance) {
     }
   }
   return EndChoice(1);
+}
+
+namespace {
+
+// The driver of one display, as the enumeration reports it. The GUID is
+// kept as a copy: nothing promises that the reported one outlives the
+// enumeration.
+struct DriverOfDisplay {
+  HMONITOR monitor;
+  int found;
+  int primaryDriver;  // the reported GUID was null
+  GUID guid;
+};
+
+GUID g_displayDriverGuid;
+
+BOOL WINAPI NoteDriverOfDisplay(GUID* guid, LPSTR, LPSTR, LPVOID context, HMONITOR monitor) {
+  DriverOfDisplay* search = static_cast<DriverOfDisplay*>(context);
+  if (search->found || monitor != search->monitor) return TRUE;
+  search->found = 1;
+  search->primaryDriver = guid == nullptr;
+  if (guid != nullptr) search->guid = *guid;
+  return FALSE;
+}
+
+}  // namespace
+
+int SelectDriverOfDisplay(int display) {
+  g_selectedDriverGuid = nullptr;
+  g_driverChoiceCancelled = 0;
+  DisplayFacts facts;
+  int count = 0;
+  const int found = FindDisplay(display, &facts, &count);
+  if (found < 0) {
+    ReportSystemFailure("the displays", "cannot be listed");
+    return 0;
+  }
+  const std::string name = "display " + std::to_string(display);
+  if (found == 0) {
+    ReportStartupFailure(name.c_str(), "not there");
+    return 0;
+  }
+  DriverOfDisplay search = {facts.monitor, 0, 0, {}};
+  SetLastError(0);
+  if (DirectDrawEnumerateExA(NoteDriverOfDisplay, &search, DDENUM_ATTACHEDSECONDARYDEVICES) != DD_OK) {
+    ReportSystemFailure("the display drivers", "cannot be listed");
+    return 0;
+  }
+  if (search.found) {
+    g_displayDriverGuid = search.guid;
+    g_selectedDriverGuid = search.primaryDriver ? nullptr : &g_displayDriverGuid;
+    return 1;
+  }
+  // A system that lists only the primary display's driver (the one with
+  // no GUID) still has one for the primary display.
+  if (facts.primary) return 1;
+  ReportStartupFailure(name.c_str(), "has no display driver");
+  return 0;
 }

@@ -33,6 +33,12 @@ constexpr int kDriverListBox = 102;
 // when the user cancelled (g_driverChoiceCancelled).
 int SelectDisplayDriver(HINSTANCE hInstance);
 
+// With --display N the user has chosen: display N's driver, found by the
+// display it drives, and no dialog. 1 when g_selectedDriverGuid holds it
+// (start-up has made sure display N is there); 0 after one line on
+// standard error.
+int SelectDriverOfDisplay(int display);
+
 // The enumeration's callback: adds one entry at the head of the list.
 BOOL WINAPI EnumDriverCallback(GUID* guid, LPSTR description, LPSTR name, LPVOID context);
 

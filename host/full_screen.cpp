@@ -1,6 +1,9 @@
 #include "host/full_screen.h"
 
+#include "host/demo_options.h"
+#include "host/display_choice.h"
 #include "host/host_state.h"
+#include "host/main_window.h"
 #include "host/window_scale.h"
 #include "raster/pixel_frames.h"
 
@@ -26,20 +29,30 @@ void BeginFullScreenState(HWND, int displayMode) {
 namespace {
 
 // A window that began full screen comes back as a resizable window of
-// twice the frame, centred on its display.
+// twice the frame, centred on its display, with the caption an overlapped
+// window has: SetWindowLongA takes the style as given, and without
+// WS_CAPTION the system would draw no title bar.
 void SaveDefaultWindow(HWND hwnd) {
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
   int width = 0;
   int height = 0;
-  const DWORD style = WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_VISIBLE;
+  const DWORD style = kResizableStyle | WS_CAPTION | WS_VISIBLE;
   ScaleWindowShape(kDisplayResizable, 2, style, 0, &width, &height);
   const int x = (monitor.rcMonitor.left + monitor.rcMonitor.right - width) / 2;
   const int y = (monitor.rcMonitor.top + monitor.rcMonitor.bottom - height) / 2;
   g_windowStyle = LONG(style);
   g_windowExStyle = 0;
   g_windowRect = {x, y, x + width, y + height};
+}
+
+// The display --display names, else the one the window is on.
+HMONITOR FullScreenMonitor(HWND hwnd) {
+  DisplayFacts display;
+  int count = 0;
+  if (g_options.display >= 0 && FindDisplay(g_options.display, &display, &count) == 1) return display.monitor;
+  return MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
 }
 
 }  // namespace
@@ -52,21 +65,24 @@ int ToggleFullScreen(HWND hwnd) {
     g_windowSaved = 1;
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
-    if (!GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor)) return 1;
+    if (!GetMonitorInfoA(FullScreenMonitor(hwnd), &monitor)) return 1;
     const RECT& r = monitor.rcMonitor;
+    // The worker lays its frames out for full screen from here on: a frame
+    // of the window's layout drawn while the window changes would be
+    // drawn for the new size.
+    g_fullScreen.store(1);
     SetWindowLongA(hwnd, GWL_STYLE, kFullScreenStyle);
     SetWindowLongA(hwnd, GWL_EXSTYLE, g_windowExStyle | LONG(WS_EX_TOPMOST));
     SetWindowPos(hwnd, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
-    g_fullScreen.store(1);
     return 1;
   }
   if (!g_windowSaved) SaveDefaultWindow(hwnd);
+  g_fullScreen.store(0);
   SetWindowLongA(hwnd, GWL_STYLE, g_windowStyle);
   SetWindowLongA(hwnd, GWL_EXSTYLE, g_windowExStyle);
   const RECT& r = g_windowRect;
   SetWindowPos(hwnd, (g_windowExStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_NOTOPMOST, r.left, r.top,
                r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
-  g_fullScreen.store(0);
   return 1;
 }

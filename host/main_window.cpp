@@ -1,7 +1,5 @@
 #include "host/main_window.h"
 
-#include <string>
-
 #include "host/demo_options.h"
 #include "host/display_choice.h"
 #include "host/full_screen.h"
@@ -34,13 +32,13 @@ int ShapeForMode(int32_t mode, WindowShape* shape) {
   int height = kFrameHeight - border + caption;
   switch (mode) {
     case kDisplayWindowed:
-      *shape = {0, WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, kFrameWidth, height};
+      *shape = {0, kWindowedStyle, CW_USEDEFAULT, CW_USEDEFAULT, kFrameWidth, height};
       return 1;
     case kDisplayResizable: {
       int frameX = GetSystemMetrics(SM_CXFRAME);
       int frameY = GetSystemMetrics(SM_CYFRAME);
-      *shape = {0, WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, CW_USEDEFAULT,
-                CW_USEDEFAULT, kFrameWidth + 2 * frameX, height + 2 * frameY};
+      *shape = {0, kResizableStyle, CW_USEDEFAULT, CW_USEDEFAULT, kFrameWidth + 2 * frameX,
+                height + 2 * frameY};
       return 1;
     }
     case kDisplayCovering:
@@ -76,31 +74,26 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
     ReportStartupFailure("the display mode", "not supported");
     return 0;
   }
-  if (g_options.scale > 1) {
+  if (g_options.scale >= 1) {
     ScaleWindowShape(g_displayMode, g_options.scale, shape.style, shape.exStyle, &shape.width, &shape.height);
   }
   if (g_options.display >= 0 && g_displayMode >= kDisplayCovering) {
-    // The full-screen modes cover the display asked for.
-    RECT bounds;
+    // The full-screen modes cover the display asked for (start-up has
+    // made sure it is there).
+    DisplayFacts display;
     int count = 0;
-    if (!FindDisplay(g_options.display, &bounds, &count)) {
-      const std::string why = "not there (this desktop has " + std::to_string(count) + " display" +
-                              (count == 1 ? ")" : "s)");
-      ReportStartupFailure(("display " + std::to_string(g_options.display)).c_str(), why.c_str());
-      return 0;
+    if (FindDisplay(g_options.display, &display, &count) == 1) {
+      shape.x = display.bounds.left;
+      shape.y = display.bounds.top;
+      shape.width = display.bounds.right - display.bounds.left;
+      shape.height = display.bounds.bottom - display.bounds.top;
     }
-    shape.x = bounds.left;
-    shape.y = bounds.top;
-    shape.width = bounds.right - bounds.left;
-    shape.height = bounds.bottom - bounds.top;
   }
   g_hwnd = CreateWindowExA(shape.exStyle, kClassName, kWindowTitle, shape.style, shape.x, shape.y,
                            shape.width, shape.height, nullptr, nullptr, hInstance, nullptr);
   if (g_hwnd == nullptr) {
     // With the system's reason: where there is no display, that says so.
-    const std::string reason = LastSystemReason();
-    ReportStartupFailure("the main window", reason.empty() ? "cannot be created"
-                                                           : ("cannot be created: " + reason).c_str());
+    ReportSystemFailure("the main window", "cannot be created");
     return 0;
   }
   ShowWindow(g_hwnd, nCmdShow);

@@ -4,6 +4,8 @@
 
 #include "host/console_output.h"
 
+void ReportStartupLine(const char* line) { ShowProgramError(line); }
+
 void ReportStartupFailure(const char* what, const char* why) {
-  ShowProgramError((std::string(what) + ": " + why).c_str());
+  ReportStartupLine((std::string(what) + ": " + why).c_str());
 }

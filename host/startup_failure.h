@@ -4,3 +4,5 @@
 #pragma once
 
 void ReportStartupFailure(const char* what, const char* why);
+// The same for a line that names its own subject: "lightsource: <line>".
+void ReportStartupLine(const char* line);

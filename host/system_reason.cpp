@@ -1,5 +1,6 @@
 #include "host/system_reason.h"
 
+#include "host/startup_failure.h"
 #include "platform/win32.h"
 
 #if defined(_WIN32)
@@ -21,4 +22,16 @@ std::string LastSystemReason() {
   }
   return std::string(text, length);
 #endif
+}
+
+void ReportSystemFailure(const char* what, const char* failed) {
+  const DWORD code = GetLastError();
+  const std::string reason = code != 0 ? LastSystemReason() : std::string();
+  if (code == ERROR_DEV_NOT_EXIST && !reason.empty()) {
+    ReportStartupLine(reason.c_str());
+  } else if (reason.empty()) {
+    ReportStartupFailure(what, failed);
+  } else {
+    ReportStartupFailure(what, (std::string(failed) + ": " + reason).c_str());
+  }
 }

@@ -4,6 +4,7 @@
 #include "host/console_output.h"
 #include "host/demo_options.h"
 #include "host/direct_draw.h"
+#include "host/display_options.h"
 #include "host/display_driver.h"
 #include "host/host_state.h"
 #include "host/main_window.h"
@@ -53,15 +54,25 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
   // handles, the program writes to that console.
   AttachParentConsole();
   // --help, --version and a bad command line end here.
-  const int optionsEnd = ReadDemoOptions(ProgramArguments(lpCmdLine).c_str());
+  const int32_t defaultMode = EffectDefaultDisplayMode();
+  const int optionsEnd = ReadDemoOptions(ProgramArguments(lpCmdLine).c_str(), defaultMode);
   if (optionsEnd >= 0) return optionsEnd;
   if (!InitPixelFormat()) {
     ReportStartupFailure("the pixel format", "out of memory");
     return 1;
   }
-  // In every mode: with several drivers the user is asked even when the
-  // mode does not use the choice.
-  if (!SelectDisplayDriver(hInstance)) return g_driverChoiceCancelled ? 0 : 1;
+  // Before anything is shown: a display that is not there, a scale that
+  // does not fit.
+  const int displayEnd = SettleDisplayOptions(g_options.displayMode >= 0 ? g_options.displayMode : defaultMode);
+  if (displayEnd >= 0) return displayEnd;
+  if (g_options.display >= 0) {
+    // The user has named the display: its driver, without asking.
+    if (!SelectDriverOfDisplay(g_options.display)) return 1;
+  } else if (!SelectDisplayDriver(hInstance)) {
+    // In every mode: with several drivers the user is asked even when the
+    // mode does not use the choice.
+    return g_driverChoiceCancelled ? 0 : 1;
+  }
   if (!EffectInit()) return 1;
   if (!CreateMainWindow(nCmdShow, hInstance)) return 1;
   const int fullScreen = g_displayMode == kDisplayExclusive;

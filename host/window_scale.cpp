@@ -1,6 +1,7 @@
 #include "host/window_scale.h"
 
 #include "host/host_state.h"
+#include "host/main_window.h"
 #include "raster/pixel_frames.h"
 
 void ScaleWindowShape(int mode, int scale, DWORD style, DWORD exStyle, int* width, int* height) {
@@ -12,4 +13,25 @@ void ScaleWindowShape(int mode, int scale, DWORD style, DWORD exStyle, int* widt
   if (!AdjustWindowRectEx(&rect, style, FALSE, exStyle)) return;
   *width = rect.right - rect.left;
   *height = rect.bottom - rect.top;
+}
+
+int LargestFittingScale(int mode, int usableWidth, int usableHeight) {
+  const DWORD style = mode == kDisplayResizable ? kResizableStyle : kWindowedStyle;
+  int largest = 0;
+  for (int scale = 1; scale <= kLargestScale; ++scale) {
+    int width = 0, height = 0;
+    ScaleWindowShape(mode, scale, style, 0, &width, &height);
+    if (width > usableWidth || height > usableHeight) break;
+    largest = scale;
+  }
+  return largest;
+}
+
+int ComfortableScale(int mode, int usableWidth, int usableHeight) {
+  const int largest = LargestFittingScale(mode, usableWidth, usableHeight);
+  const int smallerSide = usableWidth < usableHeight ? usableWidth : usableHeight;
+  int scale = smallerSide * 3 / 4 / kFrameHeight;
+  if (scale > largest) scale = largest;
+  if (scale < 1 && largest >= 1) scale = 1;
+  return scale;
 }

@@ -25,8 +25,11 @@ void BackendPlaceWindow(WindowRecord* window, int outerX, int outerY);
 // The bounds of the display the window is mostly on, and that display's
 // number (0 for the first).
 int BackendWindowDisplay(WindowRecord* window, RECT* bounds);
-// The bounds of display number `display`: 1, or 0 when there is no such.
+// The bounds of display number `display`: 1, or 0 when there is no such
+// (with the last error set when no display can be reached at all). The
+// work area is the part of them windows may use.
 int BackendDisplayBounds(int display, RECT* bounds);
+int BackendDisplayWorkArea(int display, RECT* work);
 
 // The primary screen in pixels.
 void BackendScreenSize(int* width, int* height);

@@ -31,6 +31,9 @@ struct DibDraw {
   int scanCount;
   int destX, destY, destWidth, destHeight;
   int srcX, srcY, srcWidth, srcHeight;
+  // The client area's size when the drawing was made: a drawing made for
+  // another size than the client area has when it is shown is out of date.
+  int clientWidth, clientHeight;
 };
 
 // Bytes of memory behind draw.bits.

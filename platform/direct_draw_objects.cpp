@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/dib_blit.h"
+#include "platform/monitor_handles.h"
 #include "platform/window_registry.h"
 
 // The published identifiers.
@@ -388,11 +389,15 @@ const GUID* DisplayGuid(int display) {
   return &guid;
 }
 
-HRESULT WINAPI DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID context) {
+namespace {
+
+// Both enumerations: each display's driver in order, with the display's
+// monitor where the callback takes one.
+template <class Report>
+HRESULT EnumerateDrivers(const char* name, Report report) {
   int count = BackendDisplayCount();
-  NoteCall("DirectDrawEnumerateA", {count});
-  if (callback == nullptr) return kDdErrInvalidParams;
-  if (count < 0 || BackendRefuseCall("DirectDrawEnumerateA")) return kDdErrGeneric;
+  NoteCall(name, {count});
+  if (count < 0 || BackendRefuseCall(name)) return kDdErrGeneric;
   if (count > kMaxDisplays) count = kMaxDisplays;
   static char driverName[] = "display";
   for (int display = 0; display < count; ++display) {
@@ -401,9 +406,27 @@ HRESULT WINAPI DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID context) 
     std::strncpy(description, BackendDisplayName(display), sizeof(description) - 1);
     description[sizeof(description) - 1] = 0;
     GUID* guid = const_cast<GUID*>(DisplayGuid(display));
-    if (!callback(guid, description, driverName, context)) break;
+    if (!report(guid, description, driverName, display)) break;
   }
   return DD_OK;
+}
+
+}  // namespace
+
+HRESULT WINAPI DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID context) {
+  if (callback == nullptr) return kDdErrInvalidParams;
+  return EnumerateDrivers("DirectDrawEnumerateA", [&](GUID* guid, LPSTR description, LPSTR driver, int) {
+    return callback(guid, description, driver, context);
+  });
+}
+
+HRESULT WINAPI DirectDrawEnumerateExA(LPDDENUMCALLBACKEXA callback, LPVOID context, DWORD flags) {
+  if (callback == nullptr || (flags & ~DWORD(DDENUM_ATTACHEDSECONDARYDEVICES)) != 0) return kDdErrInvalidParams;
+  return EnumerateDrivers("DirectDrawEnumerateExA", [&](GUID* guid, LPSTR description, LPSTR driver, int display) {
+    // Without the flag only the primary display's driver is listed.
+    if (display > 0 && !(flags & DDENUM_ATTACHEDSECONDARYDEVICES)) return FALSE;
+    return callback(guid, description, driver, context, MonitorForDisplay(display));
+  });
 }
 
 HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* outer) {
@@ -504,5 +527,7 @@ int SurfaceDrawForClient(const uint8_t* memory, int width, int height, const Sur
   draw->destY = (clientHeight - draw->destHeight) / 2;
   draw->srcWidth = width;
   draw->srcHeight = height;
+  draw->clientWidth = clientWidth;
+  draw->clientHeight = clientHeight;
   return 1;
 }

@@ -33,6 +33,8 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
     draw.destHeight = draw.srcHeight = Clamp(h);
     draw.srcX = xSrc;
     draw.srcY = f.topDown ? ySrc : Clamp(int64_t(f.height) - ySrc - int64_t(h));
+    draw.clientWidth = window->clientWidth.load();
+    draw.clientHeight = window->clientHeight.load();
     BackendDraw(window, draw);
     result = draw.scanCount;
   }
@@ -62,6 +64,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     draw.srcY = f.topDown ? ySrc : Clamp(int64_t(f.height) - ySrc - SrcHeight);
     draw.srcWidth = SrcWidth;
     draw.srcHeight = SrcHeight;
+    draw.clientWidth = window->clientWidth.load();
+    draw.clientHeight = window->clientHeight.load();
     BackendDraw(window, draw);
     result = SrcHeight;
   }

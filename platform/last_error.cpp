@@ -23,6 +23,8 @@ const char* TextForCode(DWORD code) {
       return "no such window class";
     case ERROR_DEVICE_NOT_AVAILABLE:
       return "no display";
+    case ERROR_DEV_NOT_EXIST:
+      return "the display cannot be opened";
     default:
       return nullptr;
   }

@@ -378,6 +378,8 @@ DWORD WINAPI FormatMessageA(DWORD dwFlags, const void* lpSource, DWORD dwMessage
 #define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_GEN_FAILURE 31L
+// The display named cannot be reached; the backend's words name it.
+#define ERROR_DEV_NOT_EXIST 55L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_DEVICE_NOT_AVAILABLE 4319L
 
@@ -444,10 +446,14 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect);
 BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
 HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags);
+// Also host/display_choice.cpp: the display's bounds, its usable part (less
+// what the desktop keeps for its panels) and MONITORINFOF_PRIMARY for the
+// first display.
 BOOL WINAPI GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi);
 // host/display_choice.cpp: every display, the first one first, each with
 // its bounds (hdc and lprcClip must be null); stops when the callback
-// returns FALSE.
+// returns FALSE. FALSE, with the last error, when the displays cannot be
+// listed (no display can be reached).
 typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR, HDC, LPRECT, LPARAM);
 BOOL WINAPI EnumDisplayMonitors(HDC hdc, const RECT* lprcClip, MONITORENUMPROC lpfnEnum, LPARAM dwData);
 #define GWL_STYLE (-16)
@@ -461,6 +467,7 @@ BOOL WINAPI EnumDisplayMonitors(HDC hdc, const RECT* lprcClip, MONITORENUMPROC l
 #define SWP_FRAMECHANGED 0x0020
 #define SWP_NOOWNERZORDER 0x0200
 #define MONITOR_DEFAULTTONEAREST 0x00000002
+#define MONITORINFOF_PRIMARY 0x00000001
 
 // ---- messages (platform/message_queue.cpp, key_messages.cpp, window_calls.cpp,
 // and each backend's GetMessageA) ----
@@ -698,6 +705,13 @@ typedef BOOL(WINAPI* LPDDENUMCALLBACKA)(GUID* guid, LPSTR description, LPSTR nam
 // until the callback returns 0. DD_OK, or a failure when the drivers cannot
 // be listed. The reported GUIDs stay valid for the whole run.
 HRESULT WINAPI DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID context);
+// host/display_driver.cpp, with --display: the same drivers, each with the
+// display it drives as EnumDisplayMonitors names it (flags: 0 or
+// DDENUM_ATTACHEDSECONDARYDEVICES, which lists every display's).
+typedef BOOL(WINAPI* LPDDENUMCALLBACKEXA)(GUID* guid, LPSTR description, LPSTR name, LPVOID context,
+                                          HMONITOR monitor);
+#define DDENUM_ATTACHEDSECONDARYDEVICES 0x00000001L
+HRESULT WINAPI DirectDrawEnumerateExA(LPDDENUMCALLBACKEXA callback, LPVOID context, DWORD flags);
 // host/direct_draw.cpp, in display mode 3: the DirectDraw object of the
 // driver named by guid (null: the primary display's), with one reference.
 HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* outer);

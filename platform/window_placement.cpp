@@ -3,15 +3,13 @@
 #include <algorithm>
 
 #include "platform/backend.h"
+#include "platform/monitor_handles.h"
 #include "platform/window_border.h"
 #include "platform/window_registry.h"
 
 namespace {
 
 intptr_t Value(const void* handle) { return reinterpret_cast<intptr_t>(handle); }
-
-// Monitor handles: the display's number plus one.
-HMONITOR MonitorHandle(int display) { return reinterpret_cast<HMONITOR>(intptr_t(display) + 1); }
 
 }  // namespace
 
@@ -90,7 +88,7 @@ HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
   (void)dwFlags;
   WindowRecord* window = FindWindowRecord(hwnd);
   RECT bounds;
-  HMONITOR monitor = window != nullptr ? MonitorHandle(BackendWindowDisplay(window, &bounds)) : nullptr;
+  HMONITOR monitor = window != nullptr ? MonitorForDisplay(BackendWindowDisplay(window, &bounds)) : nullptr;
   NoteCall("MonitorFromWindow", {Value(hwnd), Value(monitor)});
   return monitor;
 }
@@ -98,11 +96,13 @@ HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
 BOOL WINAPI GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi) {
   BOOL ok = FALSE;
   RECT bounds;
+  RECT work;
+  const int display = DisplayOfMonitor(hMonitor);
   if (hMonitor != nullptr && lpmi != nullptr && lpmi->cbSize >= sizeof(MONITORINFO) &&
-      BackendDisplayBounds(int(reinterpret_cast<intptr_t>(hMonitor) - 1), &bounds)) {
+      BackendDisplayBounds(display, &bounds)) {
     lpmi->rcMonitor = bounds;
-    lpmi->rcWork = bounds;
-    lpmi->dwFlags = 0;
+    lpmi->rcWork = BackendDisplayWorkArea(display, &work) ? work : bounds;
+    lpmi->dwFlags = display == 0 ? MONITORINFOF_PRIMARY : 0;
     ok = TRUE;
   }
   NoteCall("GetMonitorInfoA", {Value(hMonitor), ok});
@@ -113,8 +113,10 @@ BOOL WINAPI EnumDisplayMonitors(HDC hdc, const RECT* lprcClip, MONITORENUMPROC l
   NoteCall("EnumDisplayMonitors", {Value(hdc), Value(lprcClip)});
   if (hdc != nullptr || lprcClip != nullptr || lpfnEnum == nullptr) return FALSE;
   RECT bounds;
+  // Without a first display there are none: the backend has said why.
+  if (!BackendDisplayBounds(0, &bounds)) return FALSE;
   for (int display = 0; BackendDisplayBounds(display, &bounds); ++display) {
-    if (!lpfnEnum(MonitorHandle(display), nullptr, &bounds, dwData)) break;
+    if (!lpfnEnum(MonitorForDisplay(display), nullptr, &bounds, dwData)) break;
   }
   return TRUE;
 }

@@ -25,6 +25,9 @@ void ScriptReset();
 void ScriptSetScreenSize(int width, int height);
 // Another display beside the first (whose size ScriptSetScreenSize sets).
 void ScriptAddDisplay(int x, int y, int width, int height);
+// The part of display number `display` that windows may use (the whole
+// display unless set).
+void ScriptSetWorkArea(int display, int x, int y, int width, int height);
 // GetTickCount returns the queued readings in order, then the last one
 // again and again. ScriptSetTick(t) is ScriptQueueTicks({t}).
 void ScriptQueueTicks(const std::vector<DWORD>& readings);

@@ -19,6 +19,7 @@ int g_scriptFailWindow = 0;
 int g_scriptFailThread = 0;
 std::string g_scriptModuleFileName;
 std::vector<RECT> g_scriptDisplays;  // after the first, the screen
+std::vector<std::pair<int, RECT>> g_scriptWorkAreas;  // where they are not the whole display
 
 namespace {
 
@@ -93,6 +94,20 @@ int BackendDisplayBounds(int display, RECT* bounds) {
   if (display < 0 || size_t(display) > g_scriptDisplays.size()) return 0;
   *bounds = g_scriptDisplays[size_t(display) - 1];
   return 1;
+}
+
+int BackendDisplayWorkArea(int display, RECT* work) {
+  if (!BackendDisplayBounds(display, work)) return 0;
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  for (const auto& area : g_scriptWorkAreas) {
+    if (area.first == display) *work = area.second;
+  }
+  return 1;
+}
+
+void ScriptSetWorkArea(int display, int x, int y, int width, int height) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  g_scriptWorkAreas.push_back({display, {x, y, x + width, y + height}});
 }
 
 void ScriptAddDisplay(int x, int y, int width, int height) {
@@ -204,6 +219,7 @@ void ScriptReset() {
   g_scriptFailThread = 0;
   g_scriptModuleFileName.clear();
   g_scriptDisplays.clear();
+  g_scriptWorkAreas.clear();
 }
 
 void ScriptSetModuleFileName(const char* path) {

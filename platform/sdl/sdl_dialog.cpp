@@ -19,7 +19,10 @@
 
 #include "platform/dialog_calls.h"
 #include "platform/dialog_layout.h"
+#include "platform/sdl/sdl_renderer_choice.h"
+#include "platform/sdl/sdl_stop_signals.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_window_manager.h"
 
 namespace {
 
@@ -469,7 +472,7 @@ int BackendRunDialog(DialogRecord* dialog) {
   view.window = SDL_CreateWindow(Utf8(dialog->layout->caption).c_str(), SDL_WINDOWPOS_CENTERED,
                                  SDL_WINDOWPOS_CENTERED, view.pixels.clientWidth,
                                  view.pixels.clientHeight, SDL_WINDOW_HIDDEN);
-  if (view.window != nullptr) view.renderer = SDL_CreateRenderer(view.window, -1, SDL_RENDERER_SOFTWARE);
+  if (view.window != nullptr) view.renderer = CreateWindowRenderer(view.window);
   if (view.renderer == nullptr) {
     CloseView(view);
     return 0;
@@ -483,9 +486,16 @@ int BackendRunDialog(DialogRecord* dialog) {
   }
   if (dialog->list.selected >= 0) KeepRowVisible(view, dialog->list.selected);
   SDL_ShowWindow(view.window);
+  KeepWindowSize(view.window);
   SDL_RaiseWindow(view.window);
   Draw(view);
   while (!dialog->ended) {
+    // A stop signal closes the dialog as its close box does: the program
+    // then ends in order, as it does on a stop signal anywhere else.
+    if (StopSignalCame()) {
+      DialogPressEscape(dialog);
+      break;
+    }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 100)) {
       HandleEvent(view, event);

@@ -52,12 +52,16 @@ int OnXError(Display*, XErrorEvent* error) {
 
 int OnXConnectionError(Display*) {
   NoteDisplayLoss(kConnectionLost);
-#if !defined(LIGHTSOURCE_X11_EXIT_HANDLER)
-  // This display library ends the process once the handler returns: the
-  // one line at least is ours.
+#if defined(LIGHTSOURCE_X11_EXIT_HANDLER)
+  // Once the main window is watched, the connection is left marked dead
+  // and the message loop closes everything in order.
+  if (g_watching) return 0;
+#endif
+  // Before that (start-up, the driver dialog), or where this display
+  // library ends the process once the handler returns: the one line is
+  // ours, and nothing of the start-up goes on over a dead connection.
   std::fputs(DisplayLossMessage(kConnectionLost), stderr);
   std::_Exit(1);
-#endif
   return 0;
 }
 
@@ -83,12 +87,12 @@ void WatchDisplay(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (g_watching || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  g_watching = 1;
   // Again, in case the display library put its own in place meanwhile.
   CatchDisplayErrors();
 #if defined(LIGHTSOURCE_X11_EXIT_HANDLER)
   XSetIOErrorExitHandler(info.info.x11.display, OnXConnectionExit, nullptr);
 #endif
+  g_watching = 1;
 #else
   (void)window;
 #endif

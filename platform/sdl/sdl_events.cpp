@@ -32,9 +32,14 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:
       QueueMessage(HandleOf(window), WM_CLOSE, 0, 0);
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      ResizeClient(window, event.data1, event.data2);
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // The size now, not the event's: after a switch to full screen and
+      // back the queue can still hold sizes the window no longer has.
+      int width = 0, height = 0;
+      SDL_GetWindowSize(data->window, &width, &height);
+      ResizeClient(window, width, height);
       break;
+    }
     case SDL_WINDOWEVENT_MINIMIZED:
       // A minimised window has no client area, and its full-screen
       // surfaces are lost.

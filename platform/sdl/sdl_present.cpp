@@ -15,11 +15,22 @@ void PresentWindow(WindowRecord* window) {
   SdlWindow* data = SdlWindowOf(window);
   if (data == nullptr) return;
   Canvas canvas = {data->canvas.data(), data->canvasWidth, data->canvasHeight};
+  // A drawing made for another client size than the canvas has (a frame
+  // drawn just before a switch to full screen or back) is out of date:
+  // shown, it would leave its old picture in a corner of the new area.
   if (const DibDraw* draw = TakeDrawing(data->handover)) {
-    DrawDib(canvas, *draw);
-    data->dirty = 1;
+    if (draw->clientWidth == canvas.width && draw->clientHeight == canvas.height) {
+      DrawDib(canvas, *draw);
+      data->dirty = 1;
+    }
   }
   if (!data->dirty || canvas.width == 0 || canvas.height == 0) return;
+  // While the window is still on its way to the client area's new size (a
+  // switch to or from full screen, a window manager yet to answer) nothing
+  // is shown: the first picture shown at a new size is one made for it.
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(data->window, &windowWidth, &windowHeight);
+  if (windowWidth != canvas.width || windowHeight != canvas.height) return;
   if (data->texture == nullptr || data->textureWidth != canvas.width ||
       data->textureHeight != canvas.height) {
     if (data->texture != nullptr) SDL_DestroyTexture(data->texture);

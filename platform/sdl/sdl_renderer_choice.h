@@ -2,9 +2,13 @@
 #pragma once
 #include <SDL.h>
 
-// The display's accelerated renderer with the refresh's timing, unless its
-// GL is a software rasteriser (a machine or server without a graphics
-// processor), where SDL's own software renderer shows the same pictures
-// for a fraction of the work; SDL_RENDER_DRIVER, when set, decides instead.
-// Null when none can be made.
+// The display's accelerated renderer, unless the display would run its GL
+// on the processor: an X server that offers no direct rendering (Xvfb, a
+// server without a graphics processor, a remote one) gets SDL's software
+// renderer on the window's own pixels instead, with no GL library loaded
+// at all. Decided once, at the first window (the driver dialog or the main
+// window), before any window has pixels. On Wayland, whose SDL driver has
+// no window pixels of its own, the accelerated renderer is the only one
+// there is, whatever runs its GL. SDL_RENDER_DRIVER, when set, decides
+// instead. Null when none can be made.
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window);

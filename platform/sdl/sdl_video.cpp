@@ -11,31 +11,53 @@
 namespace {
 
 int g_videoState = 0;  // 0 not tried, 1 up, -1 failed
+DWORD g_videoFailureCode = 0;
 char g_videoFailure[256] = {};  // why it failed, for the last error
 
-// Only the desktop the environment names is tried (the X server, which on
-// a Wayland desktop is usually there too, else Wayland itself). Without one
-// SDL would fall back to drivers that show nothing, and a window no one can
-// see is a window that could not be created. SDL_VIDEODRIVER, when set,
-// decides instead.
-int StartVideo() {
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
-    const char* driver = std::getenv("DISPLAY") != nullptr           ? "x11"
-                         : std::getenv("WAYLAND_DISPLAY") != nullptr ? "wayland"
-                                                                     : nullptr;
-    if (driver == nullptr) {
-      std::snprintf(g_videoFailure, sizeof g_videoFailure, "no display (DISPLAY and WAYLAND_DISPLAY are unset)");
-      return 0;
-    }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-  }
+void NoteFailure(DWORD code, const char* text) {
+  // The first failure is the one reported: the desktop the user is on.
+  if (g_videoFailureCode != 0) return;
+  g_videoFailureCode = code;
+  std::snprintf(g_videoFailure, sizeof g_videoFailure, "%s", text);
+}
+
+int InitDriver() {
   CatchDisplayErrors();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::snprintf(g_videoFailure, sizeof g_videoFailure, "no display: %s", SDL_GetError());
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// The desktops the environment names are tried, Wayland first, then the X
+// server (which a Wayland desktop usually runs beside it): a Wayland
+// desktop gets a native window, scaled and made full screen by its own
+// compositor. Nothing else is tried: SDL would fall back to drivers that
+// show nothing, and a window no one can see is a window that could not be
+// made. SDL_VIDEODRIVER, when set, decides instead.
+int StartVideo() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+    if (InitDriver()) return 1;
+    char text[256];
+    std::snprintf(text, sizeof text, "no display: %s", SDL_GetError());
+    NoteFailure(ERROR_DEVICE_NOT_AVAILABLE, text);
     return 0;
   }
-  SDL_StopTextInput();
-  return 1;
+  const struct {
+    const char* variable;
+    const char* driver;
+  } desktops[] = {{"WAYLAND_DISPLAY", "wayland"}, {"DISPLAY", "x11"}};
+  int named = 0;
+  for (const auto& desktop : desktops) {
+    const char* name = std::getenv(desktop.variable);
+    if (name == nullptr || name[0] == 0) continue;
+    named = 1;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, desktop.driver);
+    if (InitDriver()) return 1;
+    // Names itself: "display :129: cannot be opened (x11 not available)".
+    char text[256];
+    std::snprintf(text, sizeof text, "display %s: cannot be opened (%s)", name, SDL_GetError());
+    NoteFailure(ERROR_DEV_NOT_EXIST, text);
+  }
+  if (!named) NoteFailure(ERROR_DEVICE_NOT_AVAILABLE, "no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+  return 0;
 }
 
 }  // namespace
@@ -51,8 +73,9 @@ int EnsureVideo() {
     // The layer's own handlers (sdl_stop_signals.h) answer the stop signals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     g_videoState = StartVideo() ? 1 : -1;
+    if (g_videoState == 1) SDL_StopTextInput();
   }
-  if (g_videoState != 1) SetLastErrorText(ERROR_DEVICE_NOT_AVAILABLE, g_videoFailure);
+  if (g_videoState != 1) SetLastErrorText(g_videoFailureCode, g_videoFailure);
   return g_videoState == 1;
 }
 

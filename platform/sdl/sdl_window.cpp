@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_renderer_choice.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_window_data.h"
+#include "platform/sdl/sdl_window_manager.h"
 #include "platform/window_border.h"
 
 namespace {
@@ -18,6 +19,9 @@ Uint32 FlagsForStyle(DWORD style, DWORD exStyle) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
   if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+  // Where the desktop scales windows, the renderer draws at the output's
+  // own pixels (see PresentWindow).
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   return flags;
 }
@@ -73,6 +77,10 @@ void Release(SdlWindow* data) {
 
 }  // namespace
 
+namespace {
+int CoveredDisplay(const WindowRecord* window, int outerX, int outerY);
+}  // namespace
+
 SdlWindow* SdlWindowOf(WindowRecord* window) {
   return window != nullptr ? static_cast<SdlWindow*>(window->backend) : nullptr;
 }
@@ -105,6 +113,19 @@ int BackendCreateWindow(WindowRecord* window) {
     return 0;
   }
   WatchDisplay(data->window);
+  // A borderless window as large as a display is a full-screen window from
+  // the start: the window manager's state, set before the window is shown.
+  // Its windowed size underneath, which only the manager ever sees, is
+  // smaller than the display: some managers take an undecorated window of
+  // a display's size for a full-screen one, and would not let it go.
+  const int covered = CoveredDisplay(window, window->x, window->y);
+  if (covered >= 0 && WindowManaged(data->window)) {
+    SDL_Rect bounds;
+    SDL_GetDisplayBounds(covered, &bounds);
+    SDL_SetWindowSize(data->window, bounds.w / 2, bounds.h / 2);
+    SDL_SetWindowPosition(data->window, bounds.x + bounds.w / 4, bounds.y + bounds.h / 4);
+    if (SDL_SetWindowFullscreen(data->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) data->fullScreen = 1;
+  }
   SetIcon(data->window, window->icon);
   data->cursor = MakeCursor(window->cursor);
   if (data->cursor != nullptr) SDL_SetCursor(data->cursor);
@@ -112,6 +133,19 @@ int BackendCreateWindow(WindowRecord* window) {
   ResizeClient(window, window->clientWidth.load(), window->clientHeight.load());
   return 1;
 }
+
+namespace {
+
+void KeepFixedSize(const WindowRecord* window, SdlWindow* data) {
+  if ((window->style & (WS_THICKFRAME | WS_POPUP)) == 0 && !data->fullScreen) KeepWindowSize(data->window);
+}
+
+void Show(const WindowRecord* window, SdlWindow* data) {
+  SDL_ShowWindow(data->window);
+  KeepFixedSize(window, data);
+}
+
+}  // namespace
 
 void BackendShowWindow(WindowRecord* window, int command) {
   SdlWindow* data = SdlWindowOf(window);
@@ -123,19 +157,19 @@ void BackendShowWindow(WindowRecord* window, int command) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
-      SDL_ShowWindow(data->window);
+      Show(window, data);
       SDL_MinimizeWindow(data->window);
       return;
     case SW_SHOWMAXIMIZED:
-      SDL_ShowWindow(data->window);
+      Show(window, data);
       SDL_MaximizeWindow(data->window);
       return;
     case SW_RESTORE:
-      SDL_ShowWindow(data->window);
+      Show(window, data);
       SDL_RestoreWindow(data->window);
       return;
     default:
-      SDL_ShowWindow(data->window);
+      Show(window, data);
       data->dirty = 1;
       return;
   }
@@ -192,15 +226,149 @@ void BackendWindowRect(WindowRecord* window, RECT* outer) {
   outer->bottom = y + height + border.bottom;
 }
 
+namespace {
+
+void ApplyStyle(const WindowRecord* window, SdlWindow* data) {
+  SDL_SetWindowBordered(data->window, (window->style & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowResizable(data->window, (window->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowAlwaysOnTop(data->window, (window->exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+}
+
+// The display whose bounds a borderless window's outer rectangle is: the
+// program's way of asking for full screen. -1 for none.
+int CoveredDisplay(const WindowRecord* window, int outerX, int outerY) {
+  if (!(window->style & WS_POPUP)) return -1;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int display = 0; display < count; ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.x == outerX && bounds.y == outerY &&
+        bounds.w == window->width && bounds.h == window->height) {
+      return display;
+    }
+  }
+  return -1;
+}
+
+// Into the window manager's own full-screen state on that display: 1, or 0
+// when the state cannot be had.
+int EnterFullScreen(WindowRecord* window, SdlWindow* data, int display) {
+  if (!data->fullScreen) {
+    SDL_GetWindowPosition(data->window, &data->savedRect.x, &data->savedRect.y);
+    SDL_GetWindowSize(data->window, &data->savedRect.w, &data->savedRect.h);
+    data->saved = 1;
+  }
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) return 0;
+  // A window manager makes a window full screen on the display it is on.
+  if (SDL_GetWindowDisplayIndex(data->window) != display) {
+    SDL_SetWindowPosition(data->window, bounds.x + bounds.w / 4, bounds.y + bounds.h / 4);
+  }
+  if (SDL_SetWindowFullscreen(data->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return 0;
+  data->fullScreen = 1;
+  ResizeClient(window, bounds.w, bounds.h);
+  return 1;
+}
+
+// Waits up to a quarter of a second, taking the display's events into
+// SDL's queue (where the message loop later finds them), until done says
+// the window manager has acted: it does so in its own time.
+template <class Done>
+bool Settle(Done done) {
+  const Uint32 end = SDL_GetTicks() + 250;
+  for (;;) {
+    if (done()) return true;
+    if (SDL_TICKS_PASSED(SDL_GetTicks(), end)) return false;
+    SDL_PumpEvents();
+    SDL_Delay(5);
+  }
+}
+
+// Moves the client area to (x, y) where it is elsewhere. Window managers
+// read a move of a framed window in their own ways (from the frame's
+// corner, from the client's, and some by an offset of their own); where
+// the window does not land where it was asked to, the request is
+// corrected by what was missed, a few times at most. A manager that does
+// not move windows on request at all is not asked again.
+void PlaceClientAt(SDL_Window* window, int x, int y) {
+  int requestX = x, requestY = y;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int nowX = 0, nowY = 0;
+    ServerClientPosition(window, &nowX, &nowY);
+    if (nowX == x && nowY == y) return;
+    if (attempt > 0) {
+      requestX += x - nowX;
+      requestY += y - nowY;
+    }
+    SDL_SetWindowPosition(window, requestX, requestY);
+    const bool moved = Settle([&] {
+      int movedX = 0, movedY = 0;
+      ServerClientPosition(window, &movedX, &movedY);
+      return movedX != nowX || movedY != nowY;
+    });
+    if (!moved) return;
+  }
+}
+
+// Out of full screen to the client rectangle target. The window manager
+// first gives back the place and size it saved (a window that began full
+// screen has none to go back to); the window then gets exactly the
+// target's size, and its place once the manager has put its frame back,
+// since a move is counted from the frame.
+void LeaveFullScreen(WindowRecord* window, SdlWindow* data, const SDL_Rect& target) {
+  int fullWidth = 0, fullHeight = 0;
+  ServerClientSize(data->window, &fullWidth, &fullHeight);
+  SDL_SetWindowFullscreen(data->window, 0);
+  data->fullScreen = 0;
+  ApplyStyle(window, data);
+  if (data->saved) {
+    Settle([&] {
+      int width = 0, height = 0;
+      ServerClientSize(data->window, &width, &height);
+      return width != fullWidth || height != fullHeight;
+    });
+  }
+  data->saved = 0;
+  int width = 0, height = 0;
+  ServerClientSize(data->window, &width, &height);
+  if (width != target.w || height != target.h) SDL_SetWindowSize(data->window, target.w, target.h);
+  const bool framed = (window->style & WS_POPUP) == 0;
+  Settle([&] {
+    int top = 0;
+    ServerClientSize(data->window, &width, &height);
+    const int frameKnown = SDL_GetWindowBordersSize(data->window, &top, nullptr, nullptr, nullptr) != 0 ||
+                           !framed || top > 0;
+    return width == target.w && height == target.h && frameKnown;
+  });
+  PlaceClientAt(data->window, target.x, target.y);
+  // A manager that gives the window another size (a tiling one) has the
+  // last word; SDL and the client area are told the size it has.
+  ServerClientSize(data->window, &width, &height);
+  int sdlWidth = 0, sdlHeight = 0;
+  SDL_GetWindowSize(data->window, &sdlWidth, &sdlHeight);
+  if (width > 0 && height > 0 && (width != sdlWidth || height != sdlHeight)) {
+    SDL_SetWindowSize(data->window, width, height);
+  }
+  ResizeClient(window, width > 0 ? width : target.w, height > 0 ? height : target.h);
+}
+
+}  // namespace
+
 void BackendPlaceWindow(WindowRecord* window, int outerX, int outerY) {
   SdlWindow* data = SdlWindowOf(window);
   if (data == nullptr) return;
   BorderInsets border = BorderInsetsForStyle(window->style);
   const int width = window->clientWidth.load() > 0 ? window->clientWidth.load() : 1;
   const int height = window->clientHeight.load() > 0 ? window->clientHeight.load() : 1;
-  SDL_SetWindowBordered(data->window, (window->style & WS_POPUP) ? SDL_FALSE : SDL_TRUE);
-  SDL_SetWindowResizable(data->window, (window->style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
-  SDL_SetWindowAlwaysOnTop(data->window, (window->exStyle & WS_EX_TOPMOST) ? SDL_TRUE : SDL_FALSE);
+  // Under a window manager full screen is its own state, never a window
+  // moved over the display: the manager keeps its frame out of sight, and
+  // gives the window back its place afterwards.
+  const int display = CoveredDisplay(window, outerX, outerY);
+  if (display >= 0 && WindowManaged(data->window) && EnterFullScreen(window, data, display)) return;
+  if (data->fullScreen) {
+    LeaveFullScreen(window, data, {outerX + border.left, outerY + border.top, width, height});
+    return;
+  }
+  ApplyStyle(window, data);
   SDL_SetWindowSize(data->window, width, height);
   SDL_SetWindowPosition(data->window, outerX + border.left, outerY + border.top);
   ResizeClient(window, window->clientWidth.load(), window->clientHeight.load());
@@ -223,5 +391,12 @@ int BackendDisplayBounds(int display, RECT* bounds) {
     return 0;
   }
   *bounds = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+  return 1;
+}
+
+int BackendDisplayWorkArea(int display, RECT* work) {
+  SDL_Rect rect;
+  if (!EnsureVideo() || SDL_GetDisplayUsableBounds(display, &rect) != 0) return 0;
+  *work = {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
   return 1;
 }

@@ -21,6 +21,12 @@ struct SdlWindow {
   int canvasWidth = 0;
   int canvasHeight = 0;
   int dirty = 1;   // the canvas has changed since it was last shown
+  // In the window manager's full-screen state (a borderless window made as
+  // large as a display); the windowed place and size it had before, client
+  // area in SDL's terms (saved 0: it began full screen).
+  int fullScreen = 0;
+  int saved = 0;
+  SDL_Rect savedRect = {0, 0, 0, 0};
   // Set just before the layer destroys the window itself: errors the server
   // still reports for earlier requests on it are then no sign of someone
   // else destroying it.

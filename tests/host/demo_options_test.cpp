@@ -1,5 +1,6 @@
 // The demo's command line, through WinMain as the program gets it: options
 // that start it, and ones that end it at once (help, version, faults).
+#include <atomic>
 #include <functional>
 
 #include "host/command_line_split.h"
@@ -56,11 +57,14 @@ TEST_F(DemoCommandLine, BadCommandLinesEndWithTwoAndOneLine) {
       {"--display -1 --mode 2", "--display takes a display number from 0, not -1"},
       {"--display x --mode 2", "--display takes a display number from 0, not x"},
       {"--display 64 --mode 2", "--display takes a display number from 0, not 64"},
-      {"--display 1 --mode 0", "--display is for the full-screen modes 2 and 3"},
-      {"--mode 1 --display 1", "--display is for the full-screen modes 2 and 3"},
-      {"--scale 0", "--scale takes a whole number from 1 to 16, not 0"},
-      {"--scale 17", "--scale takes a whole number from 1 to 16, not 17"},
-      {"--scale two", "--scale takes a whole number from 1 to 16, not two"},
+      {"--scale 0", "--scale takes a whole number from 1 to 16 or auto, not 0"},
+      {"--scale 17", "--scale takes a whole number from 1 to 16 or auto, not 17"},
+      {"--scale Auto", "--scale takes a whole number from 1 to 16 or auto, not Auto"},
+      // Options of another mode than the one chosen (mode 0 without --mode).
+      {"--fit aspect", "--fit is for modes 1 and 2, not mode 0"},
+      {"--mode 3 --fit stretch", "--fit is for modes 1 and 2, not mode 3"},
+      {"--scale 2 --mode 2", "--scale is for modes 0 and 1, not mode 2"},
+      {"--mode 3 --scale auto", "--scale is for modes 0 and 1, not mode 3"},
       {"--fit", "missing value after --fit"},
       {"--fit wide", "--fit takes stretch, aspect or integer, not wide"},
       {"--fit Aspect", "--fit takes stretch, aspect or integer, not Aspect"},
@@ -107,7 +111,7 @@ TEST_F(DemoCommandLine, GoodOptionsTakeEffect) {
     int displayMode;
     int fps;
     const char* logo;
-    int scale = 1;
+    int scale = 0;
     int fit = kFitStretch;
     int display = -1;
   };
@@ -120,16 +124,19 @@ TEST_F(DemoCommandLine, GoodOptionsTakeEffect) {
       {"--logo \"my logo.bmp\"", -1, 0, "my logo.bmp"},
       {"--logo=a\\\"b.bmp", -1, 0, "a\"b.bmp"},
       {"--scale 3", -1, 0, "", 3},
+      {"--scale 1", -1, 0, "", 1},
+      {"--mode 1 --scale auto", 1, 0, "", kScaleAuto},
       {"--mode 1 --fit aspect --scale 16", 1, 0, "", 16, kFitAspect},
-      {"--fit integer", -1, 0, "", 1, kFitInteger},
-      {"--fit stretch", -1, 0, "", 1, kFitStretch},
-      {"--mode 2 --display 1", 2, 0, "", 1, kFitStretch, 1},
-      {"--display 0", -1, 0, "", 1, kFitStretch, 0},  // the mode decides whether it matters
+      {"--mode 2 --fit integer", 2, 0, "", 0, kFitInteger},
+      {"--mode 1 --fit stretch", 1, 0, "", 0, kFitStretch},
+      {"--mode 2 --display 1", 2, 0, "", 0, kFitStretch, 1},
+      {"--display 1", -1, 0, "", 0, kFitStretch, 1},  // in mode 0, the display F11 covers
+      {"--mode 3 --display 0", 3, 0, "", 0, kFitStretch, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
     g_options = DemoOptions();
-    EXPECT_EQ(ReadDemoOptions(c.commandLine), -1);
+    EXPECT_EQ(ReadDemoOptions(c.commandLine, kDisplayWindowed), -1);
     EXPECT_EQ(g_options.displayMode, c.displayMode);
     EXPECT_EQ(g_options.fps, c.fps);
     EXPECT_EQ(g_options.logo, c.logo);
@@ -160,37 +167,49 @@ TEST_F(DemoCommandLine, ModeAndLogoReachTheWindowAndTheLoader) {
   EXPECT_EQ(err_, "lightsource: missing.bmp: cannot be opened: No such file or directory\n");
 }
 
-// --display N in mode 2: the window covers that display; one that is not
-// there ends the start with one line.
-TEST_F(DemoCommandLine, DisplayPicksTheDisplayToCover) {
+// --display N: the user's choice of display. Mode 2 covers it and mode 3
+// takes its driver, with no driver dialog; a display that is not there ends
+// the start before anything is shown. Without it the dialog asks.
+TEST_F(DemoCommandLine, DisplayPicksTheDisplayWithoutTheDialog) {
   WriteLogo(folder_ + "/lgo320.bmp");
   struct Case {
     const char* commandLine;
     int code;
     const char* message;
-    int x, y, width, height;  // of the window created
+    int dialogs;
+    int x = 0, y = 0, width = 0, height = 0;  // of the window created
+    int taken = -1;                           // the display full-screen use took (mode 3)
   };
   const Case cases[] = {
-      {"--mode 2", 0, "", 0, 0, 1024, 768},
-      {"--mode 2 --display 0", 0, "", 0, 0, 1024, 768},
-      {"--mode 2 --display 1", 0, "", 1024, -200, 1920, 1080},
-      {"--mode 2 --display 2", 1, "lightsource: display 2: not there (this desktop has 2 displays)\n", 0, 0, 0, 0},
+      {"--mode 2", 0, "", 1, 0, 0, 1024, 768, -1},
+      {"--mode 2 --display 0", 0, "", 0, 0, 0, 1024, 768, -1},
+      {"--mode 2 --display 1", 0, "", 0, 1024, -200, 1920, 1080, -1},
+      {"--mode 3 --display 1", 0, "", 0, 1024, -200, 1920, 1080, 1},
+      {"--mode 3 --display 0", 0, "", 0, 0, 0, 1024, 768, 0},
+      {"--mode 2 --display 2", 1, "lightsource: display 2: not there (this desktop has 2 displays)\n", 0},
+      {"--display 5", 1, "lightsource: display 5: not there (this desktop has 2 displays)\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
     ScriptReset();
     ScriptAddDisplay(1024, -200, 1920, 1080);
+    ScriptSetDrivers({"Primary Display", "Second Display"});
+    ScriptSetDialogSteps({{kDialogOk}});
     g_options = DemoOptions();
-    ScriptSetCallHook([](const ScriptCall& call) {
-      if (Named(call, "StretchDIBits")) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
+    std::atomic<int> taken{-1};
+    ScriptSetCallHook([&taken](const ScriptCall& call) {
+      if (Named(call, "Flip")) taken.store(ScriptTakenDisplay());
+      if (Named(call, "StretchDIBits") || Named(call, "Flip")) PostMessageA(g_hwnd, WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(Run(c.commandLine), c.code);
     ScriptSetCallHook(nullptr);
     EXPECT_EQ(err_, c.message);
+    EXPECT_EQ(ScriptDialogCount(), c.dialogs);
     std::vector<ScriptCall> calls = ScriptCalls();
     std::vector<size_t> created = CallsNamed(calls, "CreateWindowExA");
     if (c.code != 0) {
       EXPECT_TRUE(created.empty());
+      EXPECT_TRUE(CallsNamed(calls, "DialogBoxParamA").empty());
       continue;
     }
     ASSERT_EQ(created.size(), 1u);
@@ -199,6 +218,9 @@ TEST_F(DemoCommandLine, DisplayPicksTheDisplayToCover) {
     EXPECT_EQ(call.args[3], c.y);
     EXPECT_EQ(call.args[4], c.width);
     EXPECT_EQ(call.args[5], c.height);
+    if (c.taken >= 0) {
+      EXPECT_EQ(taken.load(), c.taken);
+    }
   }
 }
 

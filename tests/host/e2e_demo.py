@@ -8,10 +8,11 @@ tools: xdotool, xwininfo, xprop and ImageMagick's import.
 
   e2e_demo.py --case CASE (one of CASES at the end)
               --program PATH --logo PATH --closer PATH [--other PATH] [--save-screenshot PNG]
-              [--frames PATH]
+              [--frames PATH] [--sanitized]
 """
 import argparse
 import os
+import random
 import re
 import select
 import shutil
@@ -408,9 +409,33 @@ def case_window(args, env):
         first = wait_for_picture(env, window, 1)
         second = check_motion(env, window, first)
         check_stamp(second, read_logo(args.logo), 1)
+        check_resources(demo.process, args.sanitized)
         if args.save_screenshot:
             save_png(env, window, args.save_screenshot)
         press_escape_until_exit(env, window, demo.process)
+
+
+# Bounds against a regression, not measures: on an X server without a
+# graphics processor the demo loads no GL, and runs on the user-interface
+# thread and the worker alone (SDL may add a thread of its own).
+RESIDENT_LIMIT_KB = 40 * 1024
+THREAD_LIMIT = 5
+
+
+def check_resources(program, sanitized):
+    status = {}
+    with open("/proc/%d/status" % program.pid) as lines:
+        for line in lines:
+            key, _, value = line.partition(":")
+            status[key] = value.split()
+    resident, threads = int(status["VmRSS"][0]), int(status["Threads"][0])
+    print("resources: %d kB resident, %d threads" % (resident, threads))
+    if sanitized:
+        print("resources: not bounded in a sanitizer build")
+        return
+    if resident > RESIDENT_LIMIT_KB or threads > THREAD_LIMIT:
+        raise Failure("%d kB resident and %d threads, more than the %d kB and %d threads of mode 0"
+                      % (resident, threads, RESIDENT_LIMIT_KB, THREAD_LIMIT))
 
 
 def case_close(args, env):
@@ -440,8 +465,9 @@ def case_start_failures(args, env):
         (False, env["DISPLAY"], missing),
         (False, None, no_display),
         (True, None, no_display),
-        # A display that is not there: the display library's own reason.
-        (True, ":4095", "lightsource: the display drivers: cannot be listed: no display: "),
+        # A display that is not there names itself, with the display
+        # library's own reason.
+        (True, ":4095", "lightsource: display :4095: cannot be opened ("),
     )
     for with_logo, display, message in cases:
         run_env = dict(env)
@@ -483,7 +509,14 @@ def case_options(args, env):
             (["--bogus"], 2, "", "lightsource: unknown option --bogus (lightsource --help lists the options)\n"),
             (["--mode", "9"], 2, "", "lightsource: --mode takes 0, 1, 2 or 3, not 9"
                                       " (lightsource --help lists the options)\n"),
-            (["--fps"], 2, "", "lightsource: missing value after --fps (lightsource --help lists the options)\n")):
+            (["--fps"], 2, "", "lightsource: missing value after --fps (lightsource --help lists the options)\n"),
+            # Options of another mode, and a display that is not there: refused
+            # before anything is shown.
+            (["--fit", "aspect"], 2, "", "lightsource: --fit is for modes 1 and 2, not mode 0"
+                                         " (lightsource --help lists the options)\n"),
+            (["--mode", "2", "--scale", "2"], 2, "", "lightsource: --scale is for modes 0 and 1, not mode 2"
+                                                     " (lightsource --help lists the options)\n"),
+            (["--display", "1"], 1, "", "lightsource: display 1: not there (this desktop has 1 display)\n")):
         with Demo(args, env, options=options) as demo:
             got = demo.process.wait(timeout=EXIT_LIMIT_S)
             got_out, got_err = demo.process.stdout.read(), demo.process.stderr.read()
@@ -507,26 +540,6 @@ def case_options(args, env):
         expect_client_size(env, window, (640, 480), "mode 1's window, resized")
         press_escape_until_exit(env, window, demo.process)
     print("--mode 1 --fps 60 --logo 'a logo/my logo.bmp': shown, resizable, Escape ends it")
-
-    # --scale 3: a client area of 960 x 720 (larger than this screen, so
-    # the picture is checked at --scale 2, which just fills it).
-    with Demo(args, env, options=["--scale", "3"]) as demo:
-        window = find_window(env, demo.process)
-        expect_client_size(env, window, (960, 720), "--scale 3")
-        press_escape_until_exit(env, window, demo.process)
-    with Demo(args, env, options=["--scale", "2"]) as demo:
-        window = find_window(env, demo.process)
-        expect_client_size(env, window, (640, 480), "--scale 2")
-        x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
-        logo = read_logo(args.logo)
-
-        def twice(shot):
-            check_blocks(shot, 2)
-            check_stamp(shot, logo, 2)
-
-        until_shown(env, window, twice, take=lambda: wait_for_picture(env, window, 2))
-        press_escape_until_exit(env, window, demo.process)
-    print("--scale 3: 960 x 720; --scale 2: 640 x 480 of 2 x 2 blocks")
 
     # --fit integer in mode 1: at 500 x 400 the frame once, centred on black;
     # at 640 x 480 (the whole screen) twice as large, no bar left.
@@ -555,6 +568,47 @@ def case_options(args, env):
         until_shown(env, window, lambda shot: check_blocks(shot, 2))
         press_escape_until_exit(env, window, demo.process)
     print("--mode 1 --fit integer: 500 x 400 centred on black, 640 x 480 of 2 x 2 blocks")
+
+
+# A screen that holds --scale 3's window (966 x 745 with the layer's edges)
+# but not --scale 4's.
+SCALE_SCREEN = (1280, 800)
+
+
+def case_scale(args, env):
+    """--scale N: a client area of exactly N times the frame, each frame pixel
+    an N x N block; a scale whose window does not fit the display is refused
+    with the largest that does; auto takes the largest that sits comfortably
+    (the frame at most three quarters of the display's height)."""
+    logo = read_logo(args.logo)
+    for options, client in ((["--scale", "1"], FRAME), (["--scale", "3"], (960, 720)),
+                            (["--scale", "auto"], (640, 480)), (["--mode", "1", "--scale", "2"], (640, 480))):
+        with Demo(args, env, options=options) as demo:
+            window = find_window(env, demo.process)
+            expect_client_size(env, window, client, " ".join(options))
+            scale = client[0] // FRAME[0]
+            x_tool(env, "xdotool", "windowmove", "--sync", window, "0", "0")
+
+            def blocks(shot):
+                if (shot[0], shot[1]) != client:
+                    raise Failure("a shot of %dx%d" % shot[:2])
+                check_blocks(shot, scale)
+                check_stamp(shot, logo, scale)
+
+            until_shown(env, window, blocks, take=lambda: wait_for_picture(env, window, scale))
+            press_escape_until_exit(env, window, demo.process)
+        print("%s: a client area of %d x %d, the frame in %d x %d blocks" % ((" ".join(options),) + client
+                                                                               + (scale, scale)))
+    refused = ("lightsource: --scale 4 does not fit the display (1280 x 800 usable): the largest that fits"
+               " is --scale 3\n")
+    with Demo(args, env, options=["--scale", "4"]) as demo:
+        code = demo.process.wait(timeout=EXIT_LIMIT_S)
+        err = demo.process.stderr.read()
+        if code != 2 or err != refused:
+            raise Failure("--scale 4: expected code 2 and %r, got code %d and %r" % (refused, code, err))
+        if x_tool(env, "xdotool", "search", "--name", TITLE, check=False).split():
+            raise Failure("--scale 4: a window appeared")
+    print("--scale 4: code 2, %r" % refused)
 
 
 def wait_geometry(env, window, expected, why):
@@ -831,6 +885,70 @@ def case_lost_display(args, env):
             server.wait()
 
 
+# When the X server goes away during start-up: tries spread over the
+# start-up's first moments (the server started, the connection opened, the
+# displays listed, the window made, the first frames).
+START_LOSS_TRIES = 24
+START_LOSS_SPAN_S = 0.3
+
+
+def start_xvfb_apart():
+    """An Xvfb on a display number of its own, far above the lowest free ones
+    the other tests' servers take: once it has gone, a program still trying
+    to reach it finds no other server there."""
+    for _ in range(20):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", ":%d" % random.randrange(600, 1000), "-displayfd", str(write_end), "-screen", "0",
+             "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        try:
+            return server, read_display(server, read_end, Failure("Xvfb did not start"))
+        except Failure:
+            continue  # that number is taken
+    raise Failure("no free display number for Xvfb")
+
+
+def case_start_loss(args, env):
+    """The X server ends at some moment of the demo's start-up: whenever it
+    is, one line names what was lost and the code is 1; never a crash,
+    never silence."""
+    outcomes = {}
+    for attempt in range(START_LOSS_TRIES):
+        server, display = start_xvfb_apart()
+        own_env = dict(env, DISPLAY=display)
+        try:
+            with Demo(args, own_env) as demo:
+                time.sleep(START_LOSS_SPAN_S * attempt / START_LOSS_TRIES)
+                # Killed as a crash ends it, or ended in order.
+                if attempt % 2:
+                    server.kill()
+                else:
+                    server.terminate()
+                server.wait()
+                try:
+                    code = demo.process.wait(timeout=EXIT_LIMIT_S)
+                except subprocess.TimeoutExpired:
+                    describe_stuck(demo.process)
+                    raise Failure("try %d: the program did not end after the display went" % attempt)
+                err = demo.process.stderr.read()
+                lost = (err == "lightsource: the display: connection lost\n" or
+                        (err.startswith("lightsource: display %s: cannot be opened (" % display)
+                         and err.endswith(")\n") and err.count("\n") == 1))
+                if code != 1 or not lost:
+                    raise Failure("try %d (%.0f ms): code %d and %r, not code 1 and one line naming the loss"
+                                  % (attempt, 1000 * START_LOSS_SPAN_S * attempt / START_LOSS_TRIES, code, err))
+                key = err.replace(display, ":N")
+                outcomes[key] = outcomes.get(key, 0) + 1
+        finally:
+            if server.poll() is None:
+                server.kill()
+                server.wait()
+    for line, count in sorted(outcomes.items()):
+        print("%d of %d tries: code 1, %r" % (count, START_LOSS_TRIES, line))
+
+
 def check_no_leftover(demo):
     """No process is left working in the program's folder."""
     for entry in os.listdir("/proc"):
@@ -1071,6 +1189,60 @@ def case_dialog_scroll(args, env):
         press_escape_until_exit(env, window, demo.process)
 
 
+def case_dialog_signals(args, env):
+    """Each stop signal while the driver dialog is up ends the program as
+    anywhere else: in order, with code 0, nothing said, no main window."""
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+        with Demo(args, env) as demo:
+            find_dialog(env, demo.process)
+            demo.process.send_signal(number)
+            wait_exit(demo.process, 0, "%s during the dialog" % number.name)
+            if x_tool(env, "xdotool", "search", "--name", "^%s$" % TITLE, check=False).split():
+                raise Failure("a main window appeared after %s" % number.name)
+
+
+def case_display_option(args, env):
+    """--display N on two displays: the user's choice, so no driver dialog;
+    mode 3 covers display N, F11 in mode 0 too; a display that is not there
+    is refused before anything is shown."""
+    first_display = (0, 0) + SCREEN
+    with Demo(args, env, options=["--mode", "3", "--display", "1"]) as demo:
+        window = expect_full_screen_on(env, demo.process, SECOND_DISPLAY)
+        if dialog_shown(env):
+            raise Failure("--display 1: the driver dialog was shown")
+        press_escape_until_exit(env, window, demo.process)
+    print("--mode 3 --display 1: no dialog, full screen on %r" % (SECOND_DISPLAY,))
+    with Demo(args, env, options=["--display", "1"]) as demo:
+        window = find_window(env, demo.process)
+        if dialog_shown(env):
+            raise Failure("--display 1: the driver dialog was shown")
+        wait_for_picture(env, window, 1)
+        start = window_geometry(env, window)
+        if not (start[0] < first_display[2] and start[1] < first_display[3]):
+            raise Failure("mode 0's window opened at %r, not on the first display" % (start,))
+        for there, back in (("F11", "F11"), ("alt+Return", "alt+Return")):
+            press(env, window, there)
+            wait_geometry(env, window, SECOND_DISPLAY, there)
+            press(env, window, back)
+            wait_geometry(env, window, start, back)
+        press_escape_until_exit(env, window, demo.process)
+    print("--display 1 in mode 0: no dialog, F11 covers %r and comes back to %r" % (SECOND_DISPLAY, start))
+    refused = "lightsource: display 2: not there (this desktop has 2 displays)\n"
+    with Demo(args, env, options=["--mode", "3", "--display", "2"]) as demo:
+        code = demo.process.wait(timeout=EXIT_LIMIT_S)
+        err = demo.process.stderr.read()
+        if code != 1 or err != refused:
+            raise Failure("--display 2: expected code 1 and %r, got code %d and %r" % (refused, code, err))
+        if dialog_shown(env) or x_tool(env, "xdotool", "search", "--name", TITLE, check=False).split():
+            raise Failure("--display 2: a window appeared")
+    print("--mode 3 --display 2: code 1, %r, no window" % refused)
+
+
+def dialog_shown(env):
+    return bool(x_tool(env, "xdotool", "search", "--name", "^Direct Draw Display Auswahl$",
+                       check=False).split())
+
+
 def case_dialog_cancel(args, env):
     # Escape, Abbruch (Tab twice to it, then Space, or a click), and the
     # close box: each ends the program with 0, silently, before any main
@@ -1120,6 +1292,7 @@ CASES = {
     "lost-window": case_lost_window,
     "logo-beside": case_logo_beside,
     "options": case_options,
+    "scale": case_scale,
     "full-screen": case_full_screen,
     "screenshot": case_screenshot,
     "screenshot-streams": case_screenshot_streams,
@@ -1131,6 +1304,9 @@ CASES = {
     "dialog-keys": case_dialog_keys,
     "dialog-double-click": case_dialog_double_click,
     "dialog-cancel": case_dialog_cancel,
+    "dialog-signals": case_dialog_signals,
+    "display-option": case_display_option,
+    "start-loss": case_start_loss,
     "dialog-scroll": case_dialog_scroll,
 }
 
@@ -1144,6 +1320,8 @@ def main():
     parser.add_argument("--other", help="a second program, for the focus to go to")
     parser.add_argument("--save-screenshot")
     parser.add_argument("--frames", help="the frames tool, to render a screenshot's frame again")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="a sanitizer build: no bounds on resident size and threads")
     args = parser.parse_args()
     for name in ("program", "logo", "closer", "other", "save_screenshot", "frames"):
         if getattr(args, name):
@@ -1153,10 +1331,11 @@ def main():
         need_tools()
         if args.case == "dialog-scroll":
             server, display = start_displays(server_folder, TWELVE_DISPLAYS)
-        elif args.case.startswith("dialog"):
+        elif args.case.startswith("dialog") or args.case == "display-option":
             server, display = start_displays(server_folder, TWO_DISPLAYS)
         else:
-            screen = FULL_SCREEN if args.case.startswith("fullscreen") else SCREEN
+            screen = (FULL_SCREEN if args.case.startswith("fullscreen") else
+                      SCALE_SCREEN if args.case == "scale" else SCREEN)
             server, display = start_xvfb(screen)
     except Skipped as skipped:
         print("skipped: %s" % skipped)

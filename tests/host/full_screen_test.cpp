@@ -1,6 +1,7 @@
 // Alt+Enter and F11: the main window to a borderless full screen over its
 // display and back to exactly its style, place and size, in modes 0 to 2;
 // the frame placed to suit.
+#include "host/demo_options.h"
 #include "host/full_screen.h"
 #include "host/host_state.h"
 #include "host/main_window.h"
@@ -93,9 +94,11 @@ TEST_F(FullScreenToggle, TogglesThereAndBackInEveryWindowMode) {
           EXPECT_EQ(middle.clientWidth, 1280);
           EXPECT_EQ(middle.clientHeight, 720);
         } else {
-          // From full screen: a resizable window of twice the frame, centred.
+          // From full screen: a captioned, resizable window of twice the
+          // frame, centred.
           EXPECT_EQ(g_fullScreen.load(), 0);
-          EXPECT_TRUE(middle.style & WS_THICKFRAME);
+          EXPECT_EQ(DWORD(middle.style) & DWORD(WS_CAPTION | WS_THICKFRAME | WS_POPUP),
+                    DWORD(WS_CAPTION | WS_THICKFRAME));
           EXPECT_FALSE(middle.exStyle & WS_EX_TOPMOST);
           EXPECT_EQ(middle.clientWidth, 640);
           EXPECT_EQ(middle.clientHeight, 480);
@@ -111,21 +114,81 @@ TEST_F(FullScreenToggle, TogglesThereAndBackInEveryWindowMode) {
   }
 }
 
-// On a second display the full screen covers that display.
-TEST_F(FullScreenToggle, CoversTheDisplayTheWindowIsOn) {
-  ScriptAddDisplay(1280, 0, 800, 600);
-  g_displayMode = kDisplayResizable;
-  ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
-  SetWindowPos(g_hwnd, HWND_TOP, 1400, 100, 400, 300, SWP_NOZORDER);
-  const Shape start = ShapeOf(g_hwnd);
-  Deliver(VK_F11, 0);
-  const Shape middle = ShapeOf(g_hwnd);
-  EXPECT_EQ(middle.rect.left, 1280);
-  EXPECT_EQ(middle.rect.top, 0);
-  EXPECT_EQ(middle.clientWidth, 800);
-  EXPECT_EQ(middle.clientHeight, 600);
-  Deliver(VK_F11, 0);
-  ExpectSameShape(ShapeOf(g_hwnd), start);
+// Ten round trips: each one the same calls with the same rectangles (the
+// style change and a SetWindowPos of the display's size there, the saved
+// style and rectangle back), and the window exactly as it was.
+TEST_F(FullScreenToggle, TenRoundTripsMakeTheSameCallsAndChangeNothing) {
+  for (int32_t mode : {kDisplayWindowed, kDisplayResizable}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    ScriptReset();
+    ScriptSetScreenSize(1280, 720);
+    g_displayMode = mode;
+    ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
+    const Shape start = ShapeOf(g_hwnd);
+    const size_t before = ScriptCalls().size();
+    for (int trip = 0; trip < 10; ++trip) {
+      Deliver(VK_F11, 0);
+      Deliver(VK_F11, 0);
+    }
+    ExpectSameShape(ShapeOf(g_hwnd), start);
+    std::vector<ScriptCall> calls = ScriptCalls();
+    calls.erase(calls.begin(), calls.begin() + std::ptrdiff_t(before));
+    std::vector<std::vector<intptr_t>> changes;
+    for (const ScriptCall& call : calls) {
+      if (Named(call, "SetWindowLongA") || Named(call, "SetWindowPos")) {
+        changes.emplace_back(call.args, call.args + call.argCount);
+      }
+    }
+    ASSERT_EQ(changes.size(), 10u * 6u);
+    const intptr_t hwnd = reinterpret_cast<intptr_t>(g_hwnd);
+    const std::vector<std::vector<intptr_t>> trip = {
+        {hwnd, GWL_STYLE, intptr_t(DWORD(WS_POPUP | WS_VISIBLE)), intptr_t(DWORD(start.style))},
+        {hwnd, GWL_EXSTYLE, WS_EX_TOPMOST, 0},
+        {hwnd, reinterpret_cast<intptr_t>(HWND_TOPMOST), 0, 0, 1280, 720},
+        {hwnd, GWL_STYLE, intptr_t(DWORD(start.style)), intptr_t(DWORD(WS_POPUP | WS_VISIBLE))},
+        {hwnd, GWL_EXSTYLE, 0, WS_EX_TOPMOST},
+        {hwnd, reinterpret_cast<intptr_t>(HWND_NOTOPMOST), start.rect.left, start.rect.top,
+         start.rect.right - start.rect.left, start.rect.bottom - start.rect.top},
+    };
+    for (size_t i = 0; i < changes.size(); ++i) EXPECT_EQ(changes[i], trip[i % 6]) << "call " << i;
+    DestroyWindow(g_hwnd);
+  }
+}
+
+// On a second display the full screen covers that display: the one the
+// window is on, or the one --display names.
+TEST_F(FullScreenToggle, CoversTheDisplayTheWindowIsOnOrTheOneNamed) {
+  struct Case {
+    const char* what;
+    int display;  // --display; -1: none
+    int x, y;     // where the window is put first
+  };
+  const Case cases[] = {
+      {"the window on the second display", -1, 1400, 100},
+      {"--display 1, the window on the first", 1, 100, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptReset();
+    ScriptSetScreenSize(1280, 720);
+    ScriptAddDisplay(1280, 0, 800, 600);
+    g_options = DemoOptions();
+    g_options.display = c.display;
+    g_displayMode = kDisplayResizable;
+    ASSERT_EQ(CreateMainWindow(SW_SHOW, TestInstance()), 1);
+    SetWindowPos(g_hwnd, HWND_TOP, c.x, c.y, 400, 300, SWP_NOZORDER);
+    const Shape start = ShapeOf(g_hwnd);
+    Deliver(VK_F11, 0);
+    const Shape middle = ShapeOf(g_hwnd);
+    EXPECT_EQ(middle.rect.left, 1280);
+    EXPECT_EQ(middle.rect.top, 0);
+    EXPECT_EQ(middle.clientWidth, 800);
+    EXPECT_EQ(middle.clientHeight, 600);
+    Deliver(VK_F11, 0);
+    ExpectSameShape(ShapeOf(g_hwnd), start);
+    DestroyWindow(g_hwnd);
+  }
+  g_options = DemoOptions();
 }
 
 // Keys that are no switch: Enter alone, a held key's repeats, Alt with

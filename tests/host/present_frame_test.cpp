@@ -165,10 +165,11 @@ TEST_F(PresentFrameTest, FitsPlaceTheFrameAndPaintTheBarsBlack) {
 }
 
 // --scale N in the windowed modes: a client area of exactly N times the
-// frame, every frame pixel an N x N block.
+// frame (at 1 the whole frame, unlike the default window), every frame
+// pixel an N x N block.
 TEST_F(PresentFrameTest, ScaleMakesTheWindowAndTheBlocks) {
   for (int32_t mode : {kDisplayWindowed, kDisplayResizable}) {
-    for (int scale : {2, 3}) {
+    for (int scale : {1, 2, 3}) {
       SCOPED_TRACE("mode " + std::to_string(mode) + ", scale " + std::to_string(scale));
       ScriptReset();
       g_options = DemoOptions();

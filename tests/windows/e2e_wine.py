@@ -480,13 +480,18 @@ def case_fullscreen_without_desktop(wine, args, env):
 
 def case_options(wine, args, env):
     """The command line WinMain receives: --version and --help end with 0,
-    a bad option with 2 and one line naming it; --scale 2 gives a client
+    a bad option with 2 and one line naming it, a display that is not there
+    with 1 and its line; --scale 2 gives a client
     area of twice the frame; F11 switches to full screen and back."""
     for options, code, out_start, err in (
             (("--version",), 0, "lightsource (Zinnober Lightsource Logo)", ""),
             (("--help",), 0, "", ""),
             (("--bogus",), 2, "", "lightsource: unknown option --bogus"),
             (("--mode", "9"), 2, "", "lightsource: "),
+            # The same answers as on Linux: an option of another mode, a
+            # display that is not there.
+            (("--fit", "aspect"), 2, "", "lightsource: --fit is for modes 1 and 2, not mode 0 "),
+            (("--display", "1"), 1, "", "lightsource: display 1: not there (this desktop has 1 display)\n"),
     ):
         demo = e2e.Demo(args, env, options=options, launcher=wine.command)
         try:
