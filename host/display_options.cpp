@@ -1,8 +1,8 @@
 #include "host/display_options.h"
 
-#include <cstdio>
 #include <string>
 
+#include "host/console_output.h"
 #include "host/demo_options.h"
 #include "host/display_choice.h"
 #include "host/startup_failure.h"
@@ -32,8 +32,7 @@ int CheckDisplay() {
 
 // A command-line fault that only the desktop shows: one line, exit code 2.
 int RefuseScale(const std::string& line) {
-  std::fprintf(stderr, "lightsource: %s\n", line.c_str());
-  std::fflush(stderr);
+  ShowProgramError(line.c_str());
   return 2;
 }
 
