@@ -12,10 +12,12 @@ shown; icon and cursor with our resources.
               --prefix DIR --logo lgo320.bmp --icon icon_101.ico
               --closer lightsource-x-close [--start-child lightsource-start-child.exe]
               [--ansi-program lightsource-ansi.exe --ansi-frames lightsource-frames-ansi.exe]
+              [--window-report lightsource-window-report.exe]
 
 The window cases (the default) run lightsource.exe. options adds where the
-texts go (with the starter) and folders named in other scripts (with the
-builds that lack the manifest too). fullscreen runs a build fixed to the
+texts go (with the starter), folders named in other scripts (with the
+builds that lack the manifest too) and full screen and back in each mode
+(the window as the system holds it, from the window report). fullscreen runs a build fixed to the
 exclusive full screen inside a Wine desktop on a 16-bit screen; dialog runs
 lightsource-driver-dialog.exe, the driver choice over two drivers, and
 reads its report.
@@ -25,6 +27,7 @@ import ctypes
 import ctypes.util
 import os
 import re
+import select
 import shutil
 import struct
 import subprocess
@@ -630,6 +633,133 @@ def case_console(wine, args, env):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+WS_POPUP = 0x80000000
+WS_EX_TOPMOST = 0x8
+# A captioned, resizable window (with the WS_VISIBLE and WS_CLIPSIBLINGS
+# every shown top-level window has): mode 2's window when it leaves full
+# screen.
+RESIZABLE_SHOWN = 0x14CF0000
+
+
+class WindowState:
+    """One line of lightsource-window-report."""
+
+    def __init__(self, line):
+        words = line.split()
+        values = dict(zip(words[0::2], words[1::2]))
+        if words[:1] != ["style"] or len(words) != 14:
+            raise Failure("the window report said %r" % line)
+        self.style = int(values["style"], 16)
+        self.exstyle = int(values["exstyle"], 16)
+        self.window = tuple(int(v) for v in words[5:9])
+        self.client = (int(words[10]), int(words[11]))
+        self.dpi = int(values["dpi"])
+        self.line = line.strip()
+
+    def key(self):
+        return self.style, self.exstyle, self.window, self.client, self.dpi
+
+    def __eq__(self, other):
+        return self.key() == other.key()
+
+
+class WindowReport:
+    """lightsource-window-report beside the demo: the window as the system
+    holds it, read line by line as it changes."""
+
+    def __init__(self, wine, env, *options):
+        self.process = subprocess.Popen(wine.command(wine.args.window_report, *options), env=env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
+        self.state = None
+        self.seen = []
+        # Read unbuffered: lines come in bursts, and a buffered reader would
+        # hold some back from select.
+        self.pending = b""
+
+    def next_line(self, limit_s, what):
+        while b"\n" not in self.pending:
+            ready, _, _ = select.select([self.process.stdout], [], [], max(limit_s, 0))
+            chunk = os.read(self.process.stdout.fileno(), 4096) if ready else b""
+            if not chunk:
+                raise Failure("%s: the window stayed %s (before it: %s)"
+                              % (what, self.state and self.state.line, "; ".join(self.seen[-4:-1])))
+            self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
+        return line.decode()
+
+    def wait_for(self, check, what):
+        """The first state (the present one included) that check accepts."""
+        deadline = time.monotonic() + e2e.APPEAR_LIMIT_S
+        while self.state is None or not check(self.state):
+            self.state = WindowState(self.next_line(deadline - time.monotonic(), what))
+            self.seen.append(self.state.line)
+        return self.state
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+
+def covers(screen):
+    """The full-screen state: a topmost popup over the whole screen."""
+    return lambda s: (s.style & WS_POPUP and s.exstyle & WS_EX_TOPMOST and
+                      s.window == (0, 0) + screen and s.client == screen)
+
+
+def round_trips(env, window, report, windowed, screen, count, mode):
+    """count times F11 to full screen and F11 back, to exactly windowed."""
+    for trip in range(1, count + 1):
+        e2e.press(env, window, "F11")
+        report.wait_for(covers(screen), "mode %d, F11 (round trip %d)" % (mode, trip))
+        e2e.press(env, window, "F11")
+        report.wait_for(lambda s: s == windowed, "mode %d, F11 again (round trip %d)" % (mode, trip))
+
+
+def case_full_screen_round_trips(wine, args, env):
+    """Alt+Enter/F11 and back restores exactly the style, outer rectangle
+    and client area the window had, ten times over: modes 0 and 1 after
+    being moved (and mode 1 resized) by the user; mode 2, which begins full
+    screen, comes back as a captioned resizable window with a client area of
+    twice the frame, centred, and then to exactly that."""
+    if not args.window_report:
+        raise Failure("--window-report is needed")
+    screen = OPTIONS_SCREEN
+    for mode, place in ((0, ("100", "50")), (1, ("120", "60", "500", "400")), (2, ())):
+        demo = e2e.Demo(args, env, options=("--mode", str(mode), "--fps", "30"), launcher=wine.command)
+        report = None
+        try:
+            window = e2e.find_window(env, demo.process)
+            report = WindowReport(wine, env, *(("--place",) + place if place else ()))
+            if mode == 2:
+                start = report.wait_for(covers(screen), "mode 2 at its start")
+                e2e.press(env, window, "F11")
+                windowed = report.wait_for(lambda s: not s.style & WS_POPUP and s.client == (640, 480),
+                                           "mode 2, F11")
+                left, top, right, bottom = windowed.window
+                if windowed.style != RESIZABLE_SHOWN or windowed.exstyle & WS_EX_TOPMOST or \
+                        abs(left + right - screen[0]) > 1 or abs(top + bottom - screen[1]) > 1:
+                    raise Failure("mode 2 left full screen as %s: expected style 0x%08x, not topmost,"
+                                  " centred" % (windowed.line, RESIZABLE_SHOWN))
+                e2e.press(env, window, "F11")
+                report.wait_for(lambda s: s == start, "mode 2, back to full screen")
+                print("mode 2: from %s to %s and back" % (start.line, windowed.line))
+            else:
+                x, y = int(place[0]), int(place[1])
+                windowed = report.wait_for(lambda s: s.window[:2] == (x, y), "mode %d, placed" % mode)
+                if len(place) == 4 and windowed.window[2:] != (x + int(place[2]), y + int(place[3])):
+                    raise Failure("mode %d was not resized: %s" % (mode, windowed.line))
+            round_trips(env, window, report, windowed, screen, 10, mode)
+            print("mode %d: ten round trips, each back to exactly %s" % (mode, windowed.line))
+            e2e.press(env, window, "Escape")
+            e2e.wait_exit(demo.process, 0, "Escape")
+        finally:
+            if report is not None:
+                report.close()
+            demo.close()
+
+
 # Folders named in scripts that no ANSI code page spells together; the
 # program's holds a character beyond the 16-bit range too.
 PROGRAM_FOLDER = "демо папка 光 🌈"
@@ -772,7 +902,8 @@ OPTIONS_SCREEN = (1024, 768)
 SUITES = {
     # name: (cases, the X server's screen and depth, registry settings of the prefix)
     "window": (WINDOW_CASES, e2e.SCREEN, 24, ()),
-    "options": ((case_options, case_console, case_unicode_folders), OPTIONS_SCREEN, 24, ()),
+    "options": ((case_options, case_console, case_unicode_folders, case_full_screen_round_trips),
+                OPTIONS_SCREEN, 24, ()),
     "fullscreen": ((case_fullscreen,), e2e.SCREEN, 16, DESKTOP_SETTINGS),
     "dialog": ((case_dialog,), e2e.SCREEN, 24, ()),
 }
@@ -786,9 +917,10 @@ def main():
     parser.add_argument("--start-child", default="", help="lightsource-start-child.exe (the console cases)")
     parser.add_argument("--ansi-program", default="", help="the demo without its manifest (unicode_folders)")
     parser.add_argument("--ansi-frames", default="", help="the frames tool without its manifest")
+    parser.add_argument("--window-report", default="", help="lightsource-window-report.exe (full screen)")
     args = parser.parse_args()
     for name in ("program", "frames", "wine_run", "prefix", "logo", "icon", "closer", "start_child",
-                 "ansi_program", "ansi_frames"):
+                 "ansi_program", "ansi_frames", "window_report"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     wine = Wine(args)
