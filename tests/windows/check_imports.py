@@ -72,8 +72,10 @@ for version, dll, names in (
             FindFirstFileW FindNextFileW FormatMessageW GetCommandLineW GetCurrentDirectoryW
             GetModuleFileNameW ReplaceFileW WriteConsoleW"""),
         ((5, 0), "user32.dll", "MessageBoxW"),
+        # The display's DPI, from the system's own shcore.dll where it has one.
+        ((5, 0), "kernel32.dll", "GetSystemDirectoryW"),
         ((5, 0), "gdi32.dll", "GetStockObject SetDIBitsToDevice StretchDIBits"),
-        ((5, 0), "ddraw.dll", "DirectDrawCreate DirectDrawEnumerateA"),
+        ((5, 0), "ddraw.dll", "DirectDrawCreate DirectDrawEnumerateA DirectDrawEnumerateExA"),
         ((5, 0), "winmm.dll", "timeBeginPeriod timeEndPeriod"),
 ):
     for name in names.split():
