@@ -647,13 +647,14 @@ class WindowState:
     def __init__(self, line):
         words = line.split()
         values = dict(zip(words[0::2], words[1::2]))
-        if words[:1] != ["style"] or len(words) != 14:
+        if words[:1] != ["style"] or len(words) != 19:
             raise Failure("the window report said %r" % line)
         self.style = int(values["style"], 16)
         self.exstyle = int(values["exstyle"], 16)
         self.window = tuple(int(v) for v in words[5:9])
         self.client = (int(words[10]), int(words[11]))
         self.dpi = int(values["dpi"])
+        self.work = tuple(int(v) for v in words[15:19])
         self.line = line.strip()
 
     def key(self):
@@ -758,6 +759,90 @@ def case_full_screen_round_trips(wine, args, env):
             if report is not None:
                 report.close()
             demo.close()
+
+
+# 150 %, as a high-DPI case sets the prefix's DPI for its run.
+HIGH_DPI = 144
+
+
+def set_prefix_dpi(wine, env, dpi):
+    """The DPI of the prefix's next session (HKCU\\Control Panel\\Desktop
+    LogPixels); the session now is ended."""
+    subprocess.run(wine.command("reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                                "REG_DWORD", "/d", str(dpi), "/f"),
+                   env=env, check=True, stdin=subprocess.DEVNULL, capture_output=True)
+    subprocess.run(["wineserver", "-k"], env=dict(env, WINEPREFIX=wine.args.prefix), capture_output=True)
+    subprocess.run(["wineserver", "-w"], env=dict(env, WINEPREFIX=wine.args.prefix), capture_output=True)
+
+
+def comfortable_scale(state):
+    """--scale auto's choice for the display the window is on, with the
+    window's edges as they are: the largest whole scale whose window fits
+    the work area, at most three quarters of its smaller side high (1 where
+    only 1 fits)."""
+    work_width = state.work[2] - state.work[0]
+    work_height = state.work[3] - state.work[1]
+    edge_width = state.window[2] - state.window[0] - state.client[0]
+    edge_height = state.window[3] - state.window[1] - state.client[1]
+    fits = [n for n in range(1, 17)
+            if n * 320 + edge_width <= work_width and n * 240 + edge_height <= work_height]
+    largest = max(fits, default=0)
+    return min(largest, max(1, min(work_width, work_height) * 3 // 4 // 240)) if largest else 0
+
+
+def case_scale_at_high_dpi(wine, args, env):
+    """At 150 % (LogPixels 144) the program's sizes are physical pixels:
+    --scale auto in modes 0 and 1 gives a client area of exactly N times the
+    frame, N as the rule gives it for the display's work area and the
+    window's edges drawn for that DPI; --scale 3 gives exactly three times;
+    mode 2 leaves full screen with exactly twice the frame."""
+    if not args.window_report:
+        raise Failure("--window-report is needed")
+    set_prefix_dpi(wine, env, HIGH_DPI)
+    try:
+        check_scale_at_high_dpi(wine, args, env)
+    finally:
+        set_prefix_dpi(wine, env, 96)
+
+
+def check_scale_at_high_dpi(wine, args, env):
+    screen = OPTIONS_SCREEN
+    for mode, scale in ((0, "auto"), (1, "auto"), (0, "3")):
+        demo = e2e.Demo(args, env, options=("--mode", str(mode), "--scale", scale, "--fps", "30"),
+                        launcher=wine.command)
+        report = None
+        try:
+            e2e.find_window(env, demo.process)
+            report = WindowReport(wine, env)
+            state = report.wait_for(lambda s: True, "mode %d, --scale %s" % (mode, scale))
+            n = comfortable_scale(state) if scale == "auto" else int(scale)
+            if state.dpi != HIGH_DPI or n < 2 or state.client != (320 * n, 240 * n):
+                raise Failure("mode %d, --scale %s at %d DPI: %s; expected a client area of %dx%d"
+                              % (mode, scale, HIGH_DPI, state.line, 320 * n, 240 * n))
+            print("mode %d, --scale %s at %d DPI: %s, %d times the frame" % (mode, scale, HIGH_DPI, state.line, n))
+        finally:
+            if report is not None:
+                report.close()
+            demo.close()
+    demo = e2e.Demo(args, env, options=("--mode", "2", "--fps", "30"), launcher=wine.command)
+    report = None
+    try:
+        window = e2e.find_window(env, demo.process)
+        report = WindowReport(wine, env)
+        report.wait_for(covers(screen), "mode 2 at its start")
+        e2e.press(env, window, "F11")
+        state = report.wait_for(lambda s: not s.style & WS_POPUP and s.window != (0, 0) + screen,
+                                "mode 2, F11")
+        if state.dpi != HIGH_DPI or state.client != (640, 480) or state.style != RESIZABLE_SHOWN:
+            raise Failure("mode 2 left full screen at %d DPI as %s: expected a captioned window with a"
+                          " client area of 640x480" % (HIGH_DPI, state.line))
+        print("mode 2, F11 at %d DPI: %s" % (HIGH_DPI, state.line))
+        e2e.press(env, window, "Escape")
+        e2e.wait_exit(demo.process, 0, "Escape")
+    finally:
+        if report is not None:
+            report.close()
+        demo.close()
 
 
 # Folders named in scripts that no ANSI code page spells together; the
@@ -902,8 +987,8 @@ OPTIONS_SCREEN = (1024, 768)
 SUITES = {
     # name: (cases, the X server's screen and depth, registry settings of the prefix)
     "window": (WINDOW_CASES, e2e.SCREEN, 24, ()),
-    "options": ((case_options, case_console, case_unicode_folders, case_full_screen_round_trips),
-                OPTIONS_SCREEN, 24, ()),
+    "options": ((case_options, case_console, case_unicode_folders, case_full_screen_round_trips,
+                 case_scale_at_high_dpi), OPTIONS_SCREEN, 24, ()),
     "fullscreen": ((case_fullscreen,), e2e.SCREEN, 16, DESKTOP_SETTINGS),
     "dialog": ((case_dialog,), e2e.SCREEN, 24, ()),
 }

@@ -2,10 +2,11 @@
 // shape: run in the same Wine session as the demo, it finds the window of
 // class "demo" and prints one line
 //
-//   style 0x14cf0000 exstyle 0x00000100 window 0 0 320 258 client 314 233 dpi 96
+//   style 0x14c80000 exstyle 0x00000100 window 0 0 320 258 client 314 233 dpi 96 work 0 0 1024 768
 //
 // (the window's style and extended style, its outer rectangle on the
-// screen, its client area's size, and the DPI it is drawn for), then a line
+// screen, its client area's size, the DPI it is drawn for, and the work
+// area of the display it is on), then a line
 // more whenever any of it changes, until the window is gone. It waits up to
 // 20 s for the window to appear.
 //
@@ -35,12 +36,17 @@ std::string Describe(HWND window, DpiForWindow dpiForWindow) {
   RECT client = {};
   GetWindowRect(window, &outer);
   GetClientRect(window, &client);
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
   char line[256];
-  std::snprintf(line, sizeof line, "style 0x%08lx exstyle 0x%08lx window %ld %ld %ld %ld client %ld %ld dpi %u\n",
+  std::snprintf(line, sizeof line,
+                "style 0x%08lx exstyle 0x%08lx window %ld %ld %ld %ld client %ld %ld dpi %u work %ld %ld %ld %ld\n",
                 static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
                 static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), outer.left, outer.top,
                 outer.right, outer.bottom, client.right - client.left, client.bottom - client.top,
-                dpiForWindow != nullptr ? dpiForWindow(window) : 0u);
+                dpiForWindow != nullptr ? dpiForWindow(window) : 0u, work.left, work.top, work.right, work.bottom);
   return line;
 }
 
