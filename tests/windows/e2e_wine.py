@@ -23,6 +23,7 @@ lightsource-driver-dialog.exe, the driver choice over two drivers, and
 reads its report.
 """
 import argparse
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -608,27 +609,7 @@ def case_console(wine, args, env):
 
         # F12's file name, on the console the demo was started from.
         shutil.copy(args.logo, os.path.join(folder, "lgo320.bmp"))
-        process = start_child(wine, env, "console", program)
-        try:
-            window = e2e.find_window(env, process)
-            e2e.wait_for_picture(env, window, 1)
-            e2e.press(env, window, "F12")
-            deadline = time.monotonic() + e2e.APPEAR_LIMIT_S
-            while not [n for n in os.listdir(folder) if n.endswith(".png")]:
-                if time.monotonic() > deadline:
-                    raise Failure("F12 wrote no screenshot")
-                time.sleep(0.05)
-            e2e.press(env, window, "Escape")
-            shown, got = read_child_report(process, "the demo from a console")
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        name = [n for n in os.listdir(folder) if n.endswith(".png")][0]
-        if got != 0 or shown != windows_path(os.path.join(folder, name)):
-            raise Failure("F12 from a console: code %d and %r, expected 0 and the name of %s"
-                          % (got, shown, name))
-        print("F12 from a console: the console shows %s" % shown)
+        f12_from_a_console(wine, env, program, folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -718,6 +699,36 @@ def round_trips(env, window, report, windowed, screen, count, mode):
         report.wait_for(lambda s: s == windowed, "mode %d, F11 again (round trip %d)" % (mode, trip))
 
 
+@contextlib.contextmanager
+def watched_demo(wine, args, env, options, place=()):
+    """The demo with options (paced, to spare the machine) and the window
+    report beside it, which first places the window when place is given:
+    (demo, its X window, report)."""
+    demo = e2e.Demo(args, env, options=tuple(options) + ("--fps", "30"), launcher=wine.command)
+    report = None
+    try:
+        window = e2e.find_window(env, demo.process)
+        report = WindowReport(wine, env, *(("--place",) + tuple(place) if place else ()))
+        yield demo, window, report
+    finally:
+        if report is not None:
+            report.close()
+        demo.close()
+
+
+def leave_covering(env, window, report, screen):
+    """F11 in mode 2, which begins full screen: a captioned resizable
+    window, not topmost, centred, with a client area of twice the frame."""
+    e2e.press(env, window, "F11")
+    windowed = report.wait_for(lambda s: not s.style & WS_POPUP and s.client == (640, 480), "mode 2, F11")
+    left, top, right, bottom = windowed.window
+    if windowed.style != RESIZABLE_SHOWN or windowed.exstyle & WS_EX_TOPMOST or \
+            abs(left + right - screen[0]) > 1 or abs(top + bottom - screen[1]) > 1:
+        raise Failure("mode 2 left full screen as %s: expected style 0x%08x, not topmost, centred"
+                      % (windowed.line, RESIZABLE_SHOWN))
+    return windowed
+
+
 def case_full_screen_round_trips(wine, args, env):
     """Alt+Enter/F11 and back restores exactly the style, outer rectangle
     and client area the window had, ten times over: modes 0 and 1 after
@@ -728,21 +739,10 @@ def case_full_screen_round_trips(wine, args, env):
         raise Failure("--window-report is needed")
     screen = OPTIONS_SCREEN
     for mode, place in ((0, ("100", "50")), (1, ("120", "60", "500", "400")), (2, ())):
-        demo = e2e.Demo(args, env, options=("--mode", str(mode), "--fps", "30"), launcher=wine.command)
-        report = None
-        try:
-            window = e2e.find_window(env, demo.process)
-            report = WindowReport(wine, env, *(("--place",) + place if place else ()))
+        with watched_demo(wine, args, env, ("--mode", str(mode)), place) as (demo, window, report):
             if mode == 2:
                 start = report.wait_for(covers(screen), "mode 2 at its start")
-                e2e.press(env, window, "F11")
-                windowed = report.wait_for(lambda s: not s.style & WS_POPUP and s.client == (640, 480),
-                                           "mode 2, F11")
-                left, top, right, bottom = windowed.window
-                if windowed.style != RESIZABLE_SHOWN or windowed.exstyle & WS_EX_TOPMOST or \
-                        abs(left + right - screen[0]) > 1 or abs(top + bottom - screen[1]) > 1:
-                    raise Failure("mode 2 left full screen as %s: expected style 0x%08x, not topmost,"
-                                  " centred" % (windowed.line, RESIZABLE_SHOWN))
+                windowed = leave_covering(env, window, report, screen)
                 e2e.press(env, window, "F11")
                 report.wait_for(lambda s: s == start, "mode 2, back to full screen")
                 print("mode 2: from %s to %s and back" % (start.line, windowed.line))
@@ -755,10 +755,6 @@ def case_full_screen_round_trips(wine, args, env):
             print("mode %d: ten round trips, each back to exactly %s" % (mode, windowed.line))
             e2e.press(env, window, "Escape")
             e2e.wait_exit(demo.process, 0, "Escape")
-        finally:
-            if report is not None:
-                report.close()
-            demo.close()
 
 
 # 150 %, as a high-DPI case sets the prefix's DPI for its run.
@@ -808,41 +804,21 @@ def case_scale_at_high_dpi(wine, args, env):
 def check_scale_at_high_dpi(wine, args, env):
     screen = OPTIONS_SCREEN
     for mode, scale in ((0, "auto"), (1, "auto"), (0, "3")):
-        demo = e2e.Demo(args, env, options=("--mode", str(mode), "--scale", scale, "--fps", "30"),
-                        launcher=wine.command)
-        report = None
-        try:
-            e2e.find_window(env, demo.process)
-            report = WindowReport(wine, env)
+        with watched_demo(wine, args, env, ("--mode", str(mode), "--scale", scale)) as (_, _, report):
             state = report.wait_for(lambda s: True, "mode %d, --scale %s" % (mode, scale))
             n = comfortable_scale(state) if scale == "auto" else int(scale)
             if state.dpi != HIGH_DPI or n < 2 or state.client != (320 * n, 240 * n):
                 raise Failure("mode %d, --scale %s at %d DPI: %s; expected a client area of %dx%d"
                               % (mode, scale, HIGH_DPI, state.line, 320 * n, 240 * n))
             print("mode %d, --scale %s at %d DPI: %s, %d times the frame" % (mode, scale, HIGH_DPI, state.line, n))
-        finally:
-            if report is not None:
-                report.close()
-            demo.close()
-    demo = e2e.Demo(args, env, options=("--mode", "2", "--fps", "30"), launcher=wine.command)
-    report = None
-    try:
-        window = e2e.find_window(env, demo.process)
-        report = WindowReport(wine, env)
+    with watched_demo(wine, args, env, ("--mode", "2")) as (demo, window, report):
         report.wait_for(covers(screen), "mode 2 at its start")
-        e2e.press(env, window, "F11")
-        state = report.wait_for(lambda s: not s.style & WS_POPUP and s.window != (0, 0) + screen,
-                                "mode 2, F11")
-        if state.dpi != HIGH_DPI or state.client != (640, 480) or state.style != RESIZABLE_SHOWN:
-            raise Failure("mode 2 left full screen at %d DPI as %s: expected a captioned window with a"
-                          " client area of 640x480" % (HIGH_DPI, state.line))
+        state = leave_covering(env, window, report, screen)
+        if state.dpi != HIGH_DPI:
+            raise Failure("mode 2's window is drawn for %d DPI, not %d" % (state.dpi, HIGH_DPI))
         print("mode 2, F11 at %d DPI: %s" % (HIGH_DPI, state.line))
         e2e.press(env, window, "Escape")
         e2e.wait_exit(demo.process, 0, "Escape")
-    finally:
-        if report is not None:
-            report.close()
-        demo.close()
 
 
 # Folders named in scripts that no ANSI code page spells together; the
@@ -873,6 +849,23 @@ def screenshot_by_f12(env, process, work):
             raise Failure("F12 wrote no screenshot in %s" % work)
         time.sleep(0.05)
     return window, [n for n in os.listdir(work) if n.endswith(".png")][0]
+
+
+def f12_from_a_console(wine, env, program, work):
+    """The demo started from a console in work, which holds no screenshot
+    yet: F12's file there, its full name on that console, exit code 0."""
+    process = start_child(wine, env, "console", program, cwd=work)
+    try:
+        window, name = screenshot_by_f12(env, process, work)
+        e2e.press(env, window, "Escape")
+        shown, code = read_child_report(process, "the demo from a console")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    if code != 0 or shown != windows_path(os.path.join(work, name)):
+        raise Failure("F12 from a console: code %d and %r, expected 0 and the name of %s" % (code, shown, name))
+    print("F12 from a console: the console shows %s" % shown)
 
 
 def check_unicode_folders(wine, env, base, demo_built, frames_built):
@@ -948,18 +941,7 @@ def check_unicode_folders(wine, env, base, demo_built, frames_built):
     # From a console, F12's name appears there as it is.
     for screenshot in [n for n in os.listdir(work) if n.endswith(".png")]:
         os.remove(os.path.join(work, screenshot))
-    process = start_child(wine, env, "console", demo, cwd=work)
-    try:
-        window, name = screenshot_by_f12(env, process, work)
-        e2e.press(env, window, "Escape")
-        shown, code = read_child_report(process, "the demo from a console")
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-    if code != 0 or shown != windows_path(os.path.join(work, name)):
-        raise Failure("F12 from a console: code %d and %r, expected the name of %s" % (code, shown, name))
-    print("F12 from a console: the console shows %s" % shown)
+    f12_from_a_console(wine, env, demo, work)
 
 
 def case_unicode_folders(wine, args, env):
