@@ -854,7 +854,7 @@ def screenshot_by_f12(env, process, work):
 def f12_from_a_console(wine, env, program, work):
     """The demo started from a console in work, which holds no screenshot
     yet: F12's file there, its full name on that console, exit code 0."""
-    process = start_child(wine, env, "console", program, cwd=work)
+    process = start_child(wine, env, "console", program, "--fps", "30", cwd=work)
     try:
         window, name = screenshot_by_f12(env, process, work)
         e2e.press(env, window, "Escape")
@@ -897,7 +897,7 @@ def check_unicode_folders(wine, env, base, demo_built, frames_built):
     # The logo beside the program; F12 writes in the working folder and
     # names the file on standard output.
     shutil.copy(wine.args.logo, logo)
-    process = start_utf8(wine.command(demo), work, env)
+    process = start_utf8(wine.command(demo, "--fps", "30"), work, env)
     try:
         window, name = screenshot_by_f12(env, process, work)
         line = e2e.read_line(process.stdout, e2e.APPEAR_LIMIT_S, "F12")
