@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/stream_text.h"
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
 
 #include "host/main_window.h"
+#include "platform/utf16_text.h"
 #include "platform/win32.h"
 
 namespace {
@@ -40,6 +43,11 @@ bool ReopenOnConsole(FILE* stream, int number) {
 #endif
 }
 
+// The texts are UTF-8; the box is given them as characters.
+void ShowBox(const std::string& text, UINT icon) {
+  MessageBoxW(nullptr, WideFromUtf8(text).c_str(), WideFromUtf8(kWindowTitle).c_str(), MB_OK | icon);
+}
+
 // Opens the C stream, and the standard handle under it, on the console.
 void OpenOnConsole(FILE* stream, int number, DWORD which) {
   if (!ReopenOnConsole(stream, number)) return;
@@ -64,19 +72,19 @@ void ShowProgramText(const char* text) {
     // A box has no use for the text's last line end.
     std::string shown = text;
     if (!shown.empty() && shown.back() == '\n') shown.pop_back();
-    MessageBoxA(nullptr, shown.c_str(), kWindowTitle, MB_OK | MB_ICONINFORMATION);
+    ShowBox(shown, MB_ICONINFORMATION);
     return;
   }
-  std::fputs(text, stdout);
+  PutText(text, stdout);
   std::fflush(stdout);
 }
 
 void ShowProgramError(const char* line) {
   if (!LeadsSomewhere(STD_ERROR_HANDLE)) {
-    MessageBoxA(nullptr, line, kWindowTitle, MB_OK | MB_ICONERROR);
+    ShowBox(line, MB_ICONERROR);
     return;
   }
-  std::fprintf(stderr, "lightsource: %s\n", line);
+  PrintText(stderr, "lightsource: %s\n", line);
   std::fflush(stderr);
 }
 

@@ -1,36 +1,9 @@
 #include "host/logo_location.h"
 
-#include <vector>
-
+#include "host/folder_names.h"
 #include "platform/printable_name.h"
-#include "platform/win32.h"
 
 namespace {
-
-// The folder of the program's file, with its final separator; empty when
-// the system does not say.
-std::string ProgramFolder() {
-  std::vector<char> name(1024);
-  for (;;) {
-    DWORD length = GetModuleFileNameA(nullptr, name.data(), DWORD(name.size()));
-    if (length == 0) return "";
-    if (length < name.size()) break;
-    if (name.size() >= 65536) return "";
-    name.resize(name.size() * 2);
-  }
-  std::string path(name.data());
-  size_t separator = path.find_last_of("/\\");
-  return separator == std::string::npos ? "" : path.substr(0, separator + 1);
-}
-
-std::string WorkingFolder() {
-  DWORD needed = GetCurrentDirectoryA(0, nullptr);
-  if (needed == 0) return "";
-  std::vector<char> folder(needed + 1);
-  DWORD length = GetCurrentDirectoryA(DWORD(folder.size()), folder.data());
-  if (length == 0 || length >= folder.size()) return "";
-  return std::string(folder.data(), length);
-}
 
 #if defined(LIGHTSOURCE_DATA_FROM_PROGRAMS)
 // The data folder, with its final separator: the way from the programs'
@@ -59,12 +32,10 @@ std::string DataFolder(const std::string& programFolder) {
 }
 #endif
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 }  // namespace
 
 int LocateLogo(std::string* path, std::string* problem) {
-  if (Exists(kLogoFileName)) {
+  if (NameIsTaken(kLogoFileName)) {
     *path = kLogoFileName;
     return 1;
   }
@@ -74,7 +45,7 @@ int LocateLogo(std::string* path, std::string* problem) {
   const std::string programFolder = ProgramFolder();
   if (!programFolder.empty()) {
     const std::string beside = programFolder + kLogoFileName;
-    if (Exists(beside)) {
+    if (NameIsTaken(beside)) {
       *path = beside;
       return 1;
     }
@@ -83,7 +54,7 @@ int LocateLogo(std::string* path, std::string* problem) {
     const std::string dataFolder = DataFolder(programFolder);
     if (dataFolder != programFolder) {
       const std::string installed = dataFolder + kLogoFileName;
-      if (Exists(installed)) {
+      if (NameIsTaken(installed)) {
         *path = installed;
         return 1;
       }

@@ -5,16 +5,10 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-
-#include <cerrno>
-#endif
-
+#include "host/folder_names.h"
 #include "platform/file_replace.h"
 #include "platform/printable_name.h"
+#include "platform/stream_text.h"
 #include "platform/win32.h"
 #include "raster/screen_png.h"
 
@@ -64,35 +58,11 @@ const char kFolderSeparator = '\\';
 const char kFolderSeparator = '/';
 #endif
 
-std::string WorkingFolder() {
-  DWORD needed = GetCurrentDirectoryA(0, nullptr);
-  if (needed == 0) return std::string();
-  std::string folder(needed, '\0');
-  DWORD length = GetCurrentDirectoryA(needed, folder.data());
-  if (length == 0 || length >= needed) return std::string();
-  folder.resize(length);
-  return folder;
-}
-
 // Writes the line to the descriptor with the system's own call, never
 // through a stream's buffer or lock: a writer left waiting on a full pipe
 // then holds nothing the rest of the program needs. 0 when the stream
 // cannot take it (closed, or its reader gone).
-int WriteLine(int fd, const std::string& line) {
-  size_t done = 0;
-  while (done < line.size()) {
-#if defined(_WIN32)
-    const int wrote = _write(fd, line.data() + done, unsigned(line.size() - done));
-    if (wrote <= 0) return 0;
-#else
-    const ssize_t wrote = write(fd, line.data() + done, line.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return 0;
-#endif
-    done += size_t(wrote);
-  }
-  return 1;
-}
+int WriteLine(int fd, const std::string& line) { return WriteDescriptorText(fd, line.data(), line.size()); }
 
 void Report(const std::string& name, const std::string& reason) {
   WriteLine(2, "lightsource: " + PrintableName(name) + ": " + reason + "\n");

@@ -1,5 +1,6 @@
 // The program's entry point and its worker thread.
 #include "effect/effect_loop.h"
+#include "host/command_line_split.h"
 #include "host/console_output.h"
 #include "host/demo_options.h"
 #include "host/direct_draw.h"
@@ -54,7 +55,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
   AttachParentConsole();
   // --help, --version and a bad command line end here.
   const int32_t defaultMode = EffectDefaultDisplayMode();
-  const int optionsEnd = ReadDemoOptions(lpCmdLine, defaultMode);
+  const int optionsEnd = ReadDemoOptions(ProgramArguments(lpCmdLine).c_str(), defaultMode);
   if (optionsEnd >= 0) return optionsEnd;
   if (!InitPixelFormat()) {
     ReportStartupFailure("the pixel format", "out of memory");

@@ -7,8 +7,6 @@ namespace {
 
 bool IsControl(uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
 
-#if !defined(_WIN32)
-
 // The length of the valid UTF-8 sequence at text[at], or 0 when the bytes
 // there are no valid sequence or encode a C1 control (U+0080 to U+009F),
 // which terminals obey like the C0 ones.
@@ -41,21 +39,13 @@ size_t Utf8Length(const std::string& text, size_t at) {
   return length;
 }
 
-#endif
-
 // The length of the character at text[at] when it may be shown as it is; 0
 // when it must be escaped.
 size_t PlainLength(const std::string& text, size_t at) {
   const uint8_t byte = static_cast<uint8_t>(text[at]);
   if (IsControl(byte)) return 0;
   if (byte < 0x80) return 1;
-#if defined(_WIN32)
-  // Names there are in the system's code page, not UTF-8: only the
-  // controls below 0x20 and 0x7F are escaped.
-  return 1;
-#else
   return Utf8Length(text, at);
-#endif
 }
 
 }  // namespace

@@ -386,14 +386,13 @@ DWORD WINAPI FormatMessageA(DWORD dwFlags, const void* lpSource, DWORD dwMessage
 // ---- the program's files (platform/file_lookup_posix.cpp and
 // platform/module_name_linux.cpp; the scripted backend names the program's
 // file as its test says) ----
-// host/logo_location.cpp: the program's own file (hModule null) as a full
+// host/folder_names.cpp: the program's own file (hModule null) as a full
 // path. The length copied (nSize when cut short), or 0 when unknown.
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
-// host/logo_location.cpp and host/screenshot.cpp: the working folder as a
-// full path. The length,
+// host/folder_names.cpp: the working folder as a full path. The length,
 // or the size needed when the buffer is too small, or 0 on failure.
 DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
-// host/logo_location.cpp: whether anything is at the name (a final link is
+// host/folder_names.cpp: whether anything is at the name (a final link is
 // not followed); INVALID_FILE_ATTRIBUTES when nothing is.
 DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)

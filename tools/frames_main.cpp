@@ -19,6 +19,7 @@
 #include "host/logo_location.h"
 #include "platform/printable_name.h"
 #include "platform/standard_streams.h"
+#include "platform/stream_text.h"
 #include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
 #include "raster/screen_png.h"
@@ -29,11 +30,12 @@
 #include "tools/progress_line.h"
 #include "tools/stop_signals.h"
 #include "tools/stream_output.h"
+#include "tools/utf8_arguments.h"
 
 namespace {
 
 void ReportOutputFailure(const std::string& name, const std::string& error) {
-  std::fprintf(stderr, "lightsource-frames: %s: %s\n", PrintableName(name).c_str(), error.c_str());
+  PrintText(stderr, "lightsource-frames: %s: %s\n", PrintableName(name).c_str(), error.c_str());
 }
 
 // How a frame ended.
@@ -93,7 +95,7 @@ int WriteFrame(const FramesArgs& args, uint32_t ms) {
   const int streamed = WriteStandardOutput(bytes[stream], &error);
   if (streamed == kStreamStopped) return kFrameStopped;
   if (streamed != kStreamWritten) {
-    std::fprintf(stderr, "lightsource-frames: standard output: %s\n", error.c_str());
+    PrintText(stderr, "lightsource-frames: standard output: %s\n", error.c_str());
     return kFrameFailed;
   }
   return kFrameWritten;
@@ -103,7 +105,7 @@ int Run(int argc, char** argv) {
   FramesArgs args;
   std::string error;
   if (!ParseFramesArgs(argc, argv, &args, &error)) {
-    std::fprintf(stderr, "lightsource-frames: %s; %s", error.c_str(), kFramesUsage);
+    PrintText(stderr, "lightsource-frames: %s; %s", error.c_str(), kFramesUsage);
     return 2;
   }
   if (args.help) {
@@ -118,7 +120,7 @@ int Run(int argc, char** argv) {
   }
   const char* problem = "";
   if (!PrepareEffectFrames(args.logo.c_str(), &problem)) {
-    std::fprintf(stderr, "lightsource-frames: %s: %s\n", PrintableName(args.logo).c_str(), problem);
+    PrintText(stderr, "lightsource-frames: %s: %s\n", PrintableName(args.logo).c_str(), problem);
     return 1;
   }
   // What a killed run left where this one writes goes first.
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
   // Before anything else: no file opened later may take a standard
   // stream's place, and a stop signal at any later moment is noted.
   OpenClosedStandardStreams();
+  UseUtf8Arguments(&argc, &argv);
   IgnoreBrokenPipes();
   CatchStopSignals();
   try {
@@ -167,7 +170,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     std::fputs("lightsource-frames: out of memory\n", stderr);
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "lightsource-frames: %s\n", PrintableName(failure.what()).c_str());
+    PrintText(stderr, "lightsource-frames: %s\n", PrintableName(failure.what()).c_str());
   }
   return 1;
 }

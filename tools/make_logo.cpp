@@ -30,9 +30,11 @@
 #include "platform/file_replace.h"
 #include "platform/printable_name.h"
 #include "platform/standard_streams.h"
+#include "platform/stream_text.h"
 #include "platform/temporary_names.h"
 #include "resources/little_endian.h"
 #include "tools/stream_output.h"
+#include "tools/utf8_arguments.h"
 
 namespace {
 
@@ -378,21 +380,21 @@ int ReadArguments(int argc, char** argv, std::string* output) {
       problem = "the output needs a file name";
     }
     if (!problem.empty()) {
-      std::fprintf(stderr, "lightsource-make-logo: %s; %s", problem.c_str(), kUsage);
+      PrintText(stderr, "lightsource-make-logo: %s; %s", problem.c_str(), kUsage);
       return -1;
     }
     *output = word;
     named = true;
   }
   if (!named) {
-    std::fprintf(stderr, "lightsource-make-logo: no output file; %s", kUsage);
+    PrintText(stderr, "lightsource-make-logo: no output file; %s", kUsage);
     return -1;
   }
   return 1;
 }
 
 int Fail(const std::string& name, const std::string& error) {
-  std::fprintf(stderr, "lightsource-make-logo: %s: %s\n", PrintableName(name).c_str(), error.c_str());
+  PrintText(stderr, "lightsource-make-logo: %s: %s\n", PrintableName(name).c_str(), error.c_str());
   return 1;
 }
 
@@ -428,13 +430,14 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
+  UseUtf8Arguments(&argc, &argv);
   IgnoreBrokenPipes();
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fputs("lightsource-make-logo: out of memory\n", stderr);
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "lightsource-make-logo: %s\n", PrintableName(failure.what()).c_str());
+    PrintText(stderr, "lightsource-make-logo: %s\n", PrintableName(failure.what()).c_str());
   }
   return 1;
 }

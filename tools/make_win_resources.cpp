@@ -7,8 +7,10 @@
 
 #include "platform/file_replace.h"
 #include "platform/printable_name.h"
+#include "platform/stream_text.h"
 #include "resources/resources.h"
 #include "resources/win_resource_files.h"
+#include "tools/utf8_arguments.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ const char kProgram[] = "lightsource-make-win-resources";
 int WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::string error;
   const int written = ReplaceFileWith(kProgram, path, kFollowLinks, bytes.data(), bytes.size(), &error);
-  if (!written) std::fprintf(stderr, "%s: %s: %s\n", kProgram, PrintableName(path).c_str(), error.c_str());
+  if (!written) PrintText(stderr, "%s: %s: %s\n", kProgram, PrintableName(path).c_str(), error.c_str());
   return written;
 }
 
@@ -27,6 +29,7 @@ constexpr char kUsage[] = "usage: lightsource-make-win-resources FOLDER\n";
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseUtf8Arguments(&argc, &argv);
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::printf("%s"
                 "Writes icon_101.ico and cursor_102.cur, the files resources/lightsource.rc\n"

@@ -82,7 +82,9 @@ std::vector<NamePiece> ComparablePieces(const std::string& name) {
   std::string root = RootOf(name);
   if (root.empty()) {
     std::error_code error;
-    const std::string folder = std::filesystem::current_path(error).string();
+    // In UTF-8, as the names are (on Windows too).
+    const std::u8string utf8 = std::filesystem::current_path(error).u8string();
+    const std::string folder(utf8.begin(), utf8.end());
     if (!error && !RootOf(folder).empty()) {
       root = RootOf(folder);
       add(folder, IsSeparator(folder[0]) ? 1 : 3, false);

@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/core/utf8_paths.h"
 
 #if defined(_WIN32)
 #include <process.h>
@@ -435,6 +439,26 @@ TEST(BitmapLoader, UnopenablePathsGiveMinusOneWithTheSystemsReason) {
   }
   EXPECT_EQ(LoadPath(nullptr).result, -1);
   EXPECT_EQ(LoadBitmapFile("no such file.bmp", nullptr), -2);
+}
+
+// A name is UTF-8 on every system: a file in a folder named in several
+// scripts opens by that name, and one that is not there is named missing.
+TEST(BitmapLoader, OpensNamesInAnyScript) {
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / PathOf("bitmap_loader_" + std::to_string(getpid()) + " " +
+                                                          kFolderInManyScripts);
+  std::filesystem::create_directories(folder);
+  const Bytes bytes = Serialize(Consistent(4, 3, 8));
+  std::ofstream(folder / PathOf("\xd0\xbb\xd0\xbe\xd0\xb3\xd0\xbe.bmp"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  Load load = LoadPath(NameOf(folder / PathOf("\xd0\xbb\xd0\xbe\xd0\xb3\xd0\xbe.bmp")).c_str());
+  EXPECT_EQ(load.result, 1) << load.reason;
+  EXPECT_EQ(load.image.width, 4);
+  FreeBitmapImage(&load.image);
+  Load missing = LoadPath(NameOf(folder / "lgo320.bmp").c_str());
+  EXPECT_EQ(missing.result, -1);
+  EXPECT_EQ(missing.reason.rfind("cannot be opened: ", 0), 0u) << missing.reason;
+  std::filesystem::remove_all(folder);
 }
 
 #if !defined(_WIN32)

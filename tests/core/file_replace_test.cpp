@@ -1,9 +1,13 @@
 // Files replaced whole, through the platform's own calls: what stands at
-// the name after each step, and that no temporary stays behind.
+// the name after each step, and that no temporary stays behind. The folder
+// is named in scripts no ANSI code page spells together, as the names the
+// programs hold are UTF-8 on every system.
 #include "platform/file_replace.h"
 #include "platform/temporary_names.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/core/utf8_paths.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -31,21 +35,22 @@ class FileReplace : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
-           ("replace-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-            std::to_string(getpid()));
+           PathOf("replace-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(getpid()) + " " + kFolderInManyScripts);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    name_ = (dir_ / "f.bin").string();
+    name_ = NameOf(dir_ / "f.bin");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string Contents() {
-    std::ifstream in(name_, std::ios::binary);
+    std::ifstream in(PathOf(name_), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  void Put(const std::string& text) { std::ofstream(PathOf(name_)) << text; }
   std::set<std::string> Names() {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(NameOf(entry.path().filename()));
     return names;
   }
   // Begins, writes and closes text for name_; the temporary is beside it.
@@ -56,7 +61,7 @@ class FileReplace : public ::testing::Test {
     ASSERT_EQ(WriteReplacement(file, text.data(), text.size(), &error), 1) << error;
     ASSERT_EQ(CloseReplacement(file, &error), 1) << error;
     // Only the temporary is new; the name is untouched.
-    EXPECT_EQ(Names().size(), fs::exists(name_) ? 2u : 1u);
+    EXPECT_EQ(Names().size(), fs::exists(PathOf(name_)) ? 2u : 1u);
   }
 
   fs::path dir_;
@@ -66,7 +71,7 @@ class FileReplace : public ::testing::Test {
 TEST_F(FileReplace, ANewFileAppearsWholeAtTheCommit) {
   FileReplacement file;
   Stage(&file, "new");
-  EXPECT_FALSE(fs::exists(name_));
+  EXPECT_FALSE(fs::exists(PathOf(name_)));
   std::string error;
   ASSERT_EQ(CommitReplacement(&file, 0, &error), 1) << error;
   ReleaseReplacement(&file);
@@ -79,7 +84,7 @@ TEST_F(FileReplace, ANewFileAppearsWholeAtTheCommit) {
 TEST_F(FileReplace, AKeptFileCanBePutBack) {
   for (bool putBack : {true, false}) {
     SCOPED_TRACE(putBack ? "put back" : "kept");
-    std::ofstream(name_) << "old";
+    Put("old");
     FileReplacement file;
     Stage(&file, "new");
     std::string error;
@@ -93,7 +98,7 @@ TEST_F(FileReplace, AKeptFileCanBePutBack) {
     EXPECT_EQ(Names(), std::set<std::string>{"f.bin"});
   }
   // Where nothing was, putting back removes the new file.
-  fs::remove(name_);
+  fs::remove(PathOf(name_));
   FileReplacement file;
   Stage(&file, "new");
   std::string error;
@@ -104,7 +109,7 @@ TEST_F(FileReplace, AKeptFileCanBePutBack) {
 }
 
 TEST_F(FileReplace, ReleasedBeforeTheCommitLeavesTheNameAsItWas) {
-  std::ofstream(name_) << "old";
+  Put("old");
   FileReplacement file;
   Stage(&file, "new");
   ReleaseReplacement(&file);
@@ -113,20 +118,20 @@ TEST_F(FileReplace, ReleasedBeforeTheCommitLeavesTheNameAsItWas) {
 }
 
 TEST_F(FileReplace, WhatIsNoRegularFileIsRefused) {
-  fs::create_directory(name_);
+  fs::create_directory(PathOf(name_));
   FileReplacement file;
   std::string error;
   EXPECT_EQ(BeginReplacement(kProgram, name_, kFollowLinks, &file, &error), 0);
   EXPECT_EQ(error, "not a regular file");
   EXPECT_EQ(Names(), std::set<std::string>{"f.bin"});
 #if !defined(_WIN32)
-  fs::remove(name_);
+  fs::remove(PathOf(name_));
   std::ofstream(dir_ / "real") << "real";
-  fs::create_symlink("real", name_);
+  fs::create_symlink("real", PathOf(name_));
   EXPECT_EQ(BeginReplacement(kProgram, name_, kRefuseLinks, &file, &error), 0);
   EXPECT_EQ(error, "not a regular file");
   ASSERT_EQ(BeginReplacement(kProgram, name_, kFollowLinks, &file, &error), 1) << error;
-  EXPECT_EQ(file.target, fs::canonical(dir_ / "real").string());
+  EXPECT_EQ(file.target, NameOf(fs::canonical(dir_ / "real")));
   ReleaseReplacement(&file);
 #endif
 }
@@ -186,7 +191,7 @@ TEST_F(FileReplace, StaleTemporariesGo) {
   const std::string live = temporary(std::to_string(getpid()));
   const std::string other = ".lightsource-" + ended + "-0a1b2c3d";
   for (const std::string& name : {gone, live, other}) std::ofstream(dir_ / name) << "left";
-  RemoveStaleTemporaries(kProgram, dir_.string());
+  RemoveStaleTemporaries(kProgram, NameOf(dir_));
   EXPECT_EQ(Names(), (std::set<std::string>{live, other}));
 }
 

@@ -23,7 +23,6 @@ TEST(PrintableName, ShowsControlCharactersAsEscapes) {
       {std::string("nul\0x", 5), "\"nul\\x00x\""},
       {"del\x7f", "\"del\\x7f\""},
       {"q\"\n\\", "\"q\\\"\\n\\\\\""},
-#if !defined(_WIN32)
       {"gr\xc3\xbc\xc3\x9f", "gr\xc3\xbc\xc3\x9f"},       // UTF-8 as it is
       {"\xe2\x82\xac", "\xe2\x82\xac"},                  // three bytes
       {"\xf0\x9f\x99\x82", "\xf0\x9f\x99\x82"},          // four bytes
@@ -32,9 +31,6 @@ TEST(PrintableName, ShowsControlCharactersAsEscapes) {
       {"cut\xe2\x82", "\"cut\\xe2\\x82\""},              // a sequence cut short
       {"long\xc0\xaf", "\"long\\xc0\\xaf\""},            // an overlong form
       {"half\xed\xa0\x80", "\"half\\xed\\xa0\\x80\""},  // a surrogate
-#else
-      {"caf\xe9", "caf\xe9"},  // the code page's letters
-#endif
   };
   for (const Case& c : cases) EXPECT_EQ(PrintableName(c.name), c.shown) << c.shown;
 }

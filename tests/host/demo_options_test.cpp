@@ -260,4 +260,30 @@ TEST(CommandLineSplit, RulesAndRoundTrip) {
   }
 }
 
+// A whole command line: the program's name is the first word, whole
+// between quotes (a backslash no escape there), and what WinMain is given
+// starts after the blanks that follow it.
+TEST(CommandLineSplit, ProgramNameAndArguments) {
+  struct Case {
+    const char* whole;
+    const char* name;
+    const char* arguments;
+  };
+  const Case cases[] = {
+      {"lightsource.exe --mode 1", "lightsource.exe", "--mode 1"},
+      {"\"C:\\demo folder\\lightsource.exe\" \t --logo \"a b\"", "C:\\demo folder\\lightsource.exe",
+       "--logo \"a b\""},
+      {"\"C:\\end\\\"x --help", "C:\\end\\", "x --help"},  // the backslash before the quote is no escape
+      {"\"unclosed name", "unclosed name", ""},
+      {"\"\"  --version", "", "--version"},
+      {"x.exe", "x.exe", ""},
+      {"", "", ""},
+      {"\xd0\xb4.exe \xd0\xb4.bmp", "\xd0\xb4.exe", "\xd0\xb4.bmp"},  // bytes of UTF-8 are no blanks
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(ArgumentsAfterProgramName(c.whole), c.arguments) << c.whole;
+    EXPECT_EQ(ProgramNameOfCommandLine(c.whole), c.name) << c.whole;
+  }
+}
+
 }  // namespace

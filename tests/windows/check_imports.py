@@ -66,8 +66,16 @@ for version, dll, names in (
             GetSystemMetrics GetWindowLongA GetWindowRect IsIconic IsWindowVisible LoadCursorA
             LoadIconA MessageBoxA MonitorFromWindow PostMessageA PostQuitMessage RegisterClassA
             ReleaseDC SendDlgItemMessageA SetWindowLongA SetWindowPos ShowWindow TranslateMessage"""),
+        # The wide calls through which names and texts in any script reach
+        # the system.
+        ((5, 0), "kernel32.dll", """
+            FindFirstFileW FindNextFileW FormatMessageW GetCommandLineW GetCurrentDirectoryW
+            GetModuleFileNameW ReplaceFileW WriteConsoleW"""),
+        ((5, 0), "user32.dll", "MessageBoxW"),
+        # The display's DPI, from the system's own shcore.dll where it has one.
+        ((5, 0), "kernel32.dll", "GetSystemDirectoryW"),
         ((5, 0), "gdi32.dll", "GetStockObject SetDIBitsToDevice StretchDIBits"),
-        ((5, 0), "ddraw.dll", "DirectDrawCreate DirectDrawEnumerateA"),
+        ((5, 0), "ddraw.dll", "DirectDrawCreate DirectDrawEnumerateA DirectDrawEnumerateExA"),
         ((5, 0), "winmm.dll", "timeBeginPeriod timeEndPeriod"),
 ):
     for name in names.split():
