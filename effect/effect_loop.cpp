@@ -7,7 +7,7 @@
 // Here the effect meets the host shell, and only here: set-up takes the
 // display mode and the logo's place from the command line (g_options,
 // LocateLogo), sets g_displayMode and reports a failure through
-// ReportStartupFailure; the loop reads the run flag g_running, the key table
+// ReportStartupFailure (naming the logo as PrintableName shows it); the loop reads the run flag g_running, the key table
 // g_keys with its unseen presses and the time base ElapsedMs, pauses while
 // the main window is unseen and to keep --fps, presents through
 // PresentFrame and hands the frame on screen to the screenshot writer.
@@ -22,8 +22,7 @@
 #include "host/screenshot.h"
 #include "host/startup_failure.h"
 #include "host/unseen_wait.h"
-
-const char kLogoFileName[] = "lgo320.bmp";
+#include "platform/printable_name.h"
 
 namespace {
 
@@ -41,10 +40,14 @@ int32_t EffectDefaultDisplayMode() { return kEffectDisplayMode; }
 int EffectInit() {
   g_displayMode = g_options.displayMode >= 0 ? g_options.displayMode : kEffectDisplayMode;
   std::string logo = g_options.logo;
-  if (logo.empty() && !LocateLogo(kLogoFileName, &logo)) return 0;
+  std::string notFound;
+  if (logo.empty() && !LocateLogo(&logo, &notFound)) {
+    ReportStartupFailure(kLogoFileName, notFound.c_str());
+    return 0;
+  }
   const char* problem = "";
   if (!PrepareEffectFrames(logo.c_str(), &problem)) {
-    ReportStartupFailure(logo.c_str(), problem);
+    ReportStartupFailure(PrintableName(logo).c_str(), problem);
     return 0;
   }
   return 1;
@@ -60,7 +63,7 @@ bool EscapeAsked() { return g_keys[VK_ESCAPE].load() != 0 || TakeKeyPress(VK_ESC
 }  // namespace
 
 void EffectRun() {
-  ResetFramePacing();
+  StartFramePacing(g_options.fps);
   while (g_running.load() != 0 && !EscapeAsked()) {
     // Nobody sees a frame of a minimised or hidden window.
     if (PauseWhileMainWindowUnseen()) continue;
@@ -71,8 +74,9 @@ void EffectRun() {
     ResolveFrame(g_accumFrame, g_screenFrame);
     PresentFrame(g_screenFrame);
     TakeScreenshotIfAsked(*g_screenFrame, angleReading, lightReading);
-    PaceFrame(g_options.fps);
+    PaceFrame();
   }
+  EndFramePacing();
 }
 
 void EffectRelease() {

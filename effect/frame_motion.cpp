@@ -1,6 +1,6 @@
 #include "effect/frame_motion.h"
 
-#include <bit>
+#include "effect/bit_cast.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr float kTimeToAngle = 0.00033333333f;
 // Per-axis factors, giving e/5100, e/6000 and e/9000 radians. The z factor is
 // one unit in the last place below the single nearest to 10/17; the motion
 // keeps it.
-constexpr float kTurnZ = std::bit_cast<float>(0x3F169696u);
+constexpr float kTurnZ = BitCast<float>(0x3F169696u);
 constexpr float kTurnY = 0.5f;
 constexpr float kTurnX = 0.33333334f;  // nearest to 1/3
 
@@ -19,8 +19,8 @@ constexpr float kLightStartX = 230.0f;
 constexpr float kLightY = -10.0f;
 constexpr float kLightZ = 3.0f;  // just behind the logo plane
 
-static_assert(std::bit_cast<uint32_t>(kTimeToAngle) == 0x39AEC33Eu);
-static_assert(std::bit_cast<uint32_t>(kTurnX) == 0x3EAAAAABu);
+static_assert(BitCast<uint32_t>(kTimeToAngle) == 0x39AEC33Eu);
+static_assert(BitCast<uint32_t>(kTurnX) == 0x3EAAAAABu);
 
 }  // namespace
 

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "effect/bit_cast.h"
+
 static_assert(std::numeric_limits<double>::is_iec559, "IEEE 754 doubles are assumed");
 
 namespace {
@@ -151,7 +153,7 @@ uint64_t ExtractBits(const uint32_t* words, int wordCount, int position, int cou
 // to 1e300 to a long-double oracle).
 Reduced ReduceLarge(double x) {
   double ax = std::fabs(x);
-  uint64_t bits = std::bit_cast<uint64_t>(ax);
+  uint64_t bits = BitCast<uint64_t>(ax);
   int biasedExponent = static_cast<int>(bits >> 52);
   uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
   if (biasedExponent != 0) mantissa |= uint64_t{1} << 52;

@@ -2,13 +2,14 @@
 
 #include <getopt.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "host/command_line_split.h"
+#include "host/console_output.h"
 #include "host/frame_fit.h"
 #include "host/host_state.h"
+#include "lightsource_version.h"
 
 DemoOptions g_options;
 
@@ -31,7 +32,7 @@ const char kDemoHelp[] =
     "               fits, centred on black\n"
     "  --fps N      at most N frames a second (1 to 1000; 0, the default: no cap)\n"
     "  --logo FILE  the logo (default: lgo320.bmp in the working folder, else beside\n"
-    "               the program)\n"
+    "               the program, else in the installed data folder)\n"
     "  --help       this text\n"
     "  --version    the program's version\n"
     "Options of another mode than the one chosen are refused.\n"
@@ -42,7 +43,7 @@ const char kDemoHelp[] =
     "and prints the file's name (lightsource-frames --ms FIRST,SECOND renders it again).\n"
     "Exit codes: 0 a normal end, 1 a failed start, 2 a bad command line.\n";
 
-const char kDemoVersion[] = "lightsource (Zinnober Lightsource Logo) 1.0\n";
+const char kDemoVersion[] = "lightsource (" LIGHTSOURCE_PRODUCT_NAME ") " LIGHTSOURCE_VERSION "\n";
 
 namespace {
 
@@ -71,7 +72,7 @@ bool ParseWhole(const char* text, long low, long high, int* value) {
 }
 
 int Refuse(const std::string& why) {
-  std::fprintf(stderr, "lightsource: %s (lightsource --help lists the options)\n", why.c_str());
+  ShowProgramError((why + " (lightsource --help lists the options)").c_str());
   return 2;
 }
 
@@ -136,12 +137,10 @@ int ReadDemoOptions(const char* commandLine, int32_t defaultMode) {
         break;
       case kOptHelp:
       case 'h':
-        std::fputs(kDemoHelp, stdout);
-        std::fflush(stdout);
+        ShowProgramText(kDemoHelp);
         return 0;
       case kOptVersion:
-        std::fputs(kDemoVersion, stdout);
-        std::fflush(stdout);
+        ShowProgramText(kDemoVersion);
         return 0;
       case ':':
         return Refuse(std::string("missing value after ") + named);

@@ -1,12 +1,13 @@
 #include "host/display_options.h"
 
-#include <cstdio>
 #include <string>
 
+#include "host/console_output.h"
 #include "host/demo_options.h"
 #include "host/display_choice.h"
 #include "host/startup_failure.h"
 #include "host/system_reason.h"
+#include "host/window_dpi.h"
 #include "host/window_scale.h"
 
 namespace {
@@ -32,20 +33,22 @@ int CheckDisplay() {
 
 // A command-line fault that only the desktop shows: one line, exit code 2.
 int RefuseScale(const std::string& line) {
-  std::fprintf(stderr, "lightsource: %s\n", line.c_str());
-  std::fflush(stderr);
+  ShowProgramError(line.c_str());
   return 2;
 }
 
 int SettleScale(int32_t mode) {
+  // The display the window opens on, in its own pixels, and the DPI the
+  // window's edges are drawn for there.
   DisplayFacts display;
   if (FindPrimaryDisplay(&display) < 0) return DisplaysUnlisted();
   const int width = display.work.right - display.work.left;
   const int height = display.work.bottom - display.work.top;
-  const int largest = LargestFittingScale(mode, width, height);
+  const UINT dpi = EdgeDpiOfDisplay(display.monitor);
+  const int largest = LargestFittingScale(mode, width, height, dpi);
   const std::string usable = "the display (" + std::to_string(width) + " x " + std::to_string(height) + " usable)";
   if (g_options.scale == kScaleAuto) {
-    const int comfortable = ComfortableScale(mode, width, height);
+    const int comfortable = ComfortableScale(mode, width, height, dpi);
     if (comfortable == 0) return RefuseScale("--scale auto: no scale fits " + usable);
     g_options.scale = comfortable;
     return -1;

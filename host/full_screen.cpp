@@ -4,6 +4,7 @@
 #include "host/display_choice.h"
 #include "host/host_state.h"
 #include "host/main_window.h"
+#include "host/window_dpi.h"
 #include "host/window_scale.h"
 #include "raster/pixel_frames.h"
 
@@ -39,7 +40,7 @@ void SaveDefaultWindow(HWND hwnd) {
   int width = 0;
   int height = 0;
   const DWORD style = kResizableStyle | WS_CAPTION | WS_VISIBLE;
-  ScaleWindowShape(kDisplayResizable, 2, style, 0, &width, &height);
+  ScaleWindowShape(kDisplayResizable, 2, style, 0, &width, &height, EdgeDpiOfWindow(hwnd));
   const int x = (monitor.rcMonitor.left + monitor.rcMonitor.right - width) / 2;
   const int y = (monitor.rcMonitor.top + monitor.rcMonitor.bottom - height) / 2;
   g_windowStyle = LONG(style);

@@ -7,6 +7,7 @@
 #include "host/startup_failure.h"
 #include "host/system_reason.h"
 #include "host/window_proc.h"
+#include "host/window_dpi.h"
 #include "host/window_scale.h"
 #include "raster/pixel_frames.h"
 
@@ -74,8 +75,13 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
     ReportStartupFailure("the display mode", "not supported");
     return 0;
   }
+  // A scaled window's edges as they are drawn on the display it opens on.
+  UINT edgeDpi = 0;
   if (g_options.scale >= 1) {
-    ScaleWindowShape(g_displayMode, g_options.scale, shape.style, shape.exStyle, &shape.width, &shape.height);
+    DisplayFacts primary;
+    if (FindPrimaryDisplay(&primary) == 1) edgeDpi = EdgeDpiOfDisplay(primary.monitor);
+    ScaleWindowShape(g_displayMode, g_options.scale, shape.style, shape.exStyle, &shape.width, &shape.height,
+                     edgeDpi);
   }
   if (g_options.display >= 0 && g_displayMode >= kDisplayCovering) {
     // The full-screen modes cover the display asked for (start-up has
@@ -95,6 +101,13 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
     // With the system's reason: where there is no display, that says so.
     ReportSystemFailure("the main window", "cannot be created");
     return 0;
+  }
+  if (g_options.scale >= 1 && EdgeDpiOfWindow(g_hwnd) != edgeDpi) {
+    // It went to a display of another DPI: its edges there take a size of
+    // their own, and the client area keeps its N times the frame.
+    ScaleWindowShape(g_displayMode, g_options.scale, shape.style, shape.exStyle, &shape.width, &shape.height,
+                     EdgeDpiOfWindow(g_hwnd));
+    SetWindowPos(g_hwnd, nullptr, 0, 0, shape.width, shape.height, SWP_NOMOVE | SWP_NOZORDER);
   }
   ShowWindow(g_hwnd, nCmdShow);
   BeginFullScreenState(g_hwnd, g_displayMode);

@@ -1,11 +1,14 @@
 #include "host/screenshot.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/folder_names.h"
+#include "platform/file_replace.h"
+#include "platform/printable_name.h"
+#include "platform/stream_text.h"
 #include "platform/win32.h"
 #include "raster/screen_png.h"
 
@@ -13,16 +16,41 @@ std::atomic<int32_t> g_screenshotAsked{0};
 
 namespace {
 
+// The demo's temporaries are named after it (platform/temporary_names.h).
+const char kProgram[] = "lightsource";
+
+// How long the end of the program waits for a writer still at work: for
+// the file (encoding one frame and writing it, a few milliseconds on an
+// idle machine, far more on one that is busy or under a sanitizer), then
+// for the line naming it (which a pipe nobody reads can hold for ever).
+// Together they stay inside the second within which Escape or a stop
+// signal ends the program.
+constexpr DWORD kFileGraceMs = 800;
+constexpr DWORD kNameGraceMs = 100;
+constexpr DWORD kWriterLookMs = 5;
+
 // The copy the writer encodes: set aside with the program, so taking a
-// screenshot allocates nothing on the worker.
+// screenshot allocates nothing on the worker. A writer left running at the
+// end still finds it, as it lives as long as the process.
 ScreenFrame g_shotFrame;
 uint32_t g_shotFirst = 0;
 uint32_t g_shotSecond = 0;
-// 1 from the start of a writer until it has done everything but return.
-std::atomic<int32_t> g_writerBusy{0};
+// What a writer is doing: from its start until it has done everything but
+// return it is busy, first with the file, then with the line naming it.
+constexpr int32_t kWriterIdle = 0;
+constexpr int32_t kWriterOnFile = 1;
+constexpr int32_t kWriterOnName = 2;
+std::atomic<int32_t> g_writerBusy{kWriterIdle};
 // The writer's thread; touched by the worker, and by the destroy sequence
 // once the worker has ended.
 HANDLE g_writerThread = nullptr;
+// 1 while the names go to standard output: once its reader has gone they
+// are no longer written. Touched by the writers only, one at a time.
+int g_printingNames = 1;
+// The folder this run has cleared of temporaries that a killed run left;
+// touched by the writers only. Plain bytes: a writer left running at the end
+// must find nothing the process takes down before it.
+char g_sweptFolder[1024] = "";
 
 #ifdef _WIN32
 const char kFolderSeparator = '\\';
@@ -30,46 +58,14 @@ const char kFolderSeparator = '\\';
 const char kFolderSeparator = '/';
 #endif
 
-std::string WorkingFolder() {
-  DWORD needed = GetCurrentDirectoryA(0, nullptr);
-  if (needed == 0) return std::string();
-  std::string folder(needed, '\0');
-  DWORD length = GetCurrentDirectoryA(needed, folder.data());
-  if (length == 0 || length >= needed) return std::string();
-  folder.resize(length);
-  return folder;
-}
+// Writes the line to the descriptor with the system's own call, never
+// through a stream's buffer or lock: a writer left waiting on a full pipe
+// then holds nothing the rest of the program needs. 0 when the stream
+// cannot take it (closed, or its reader gone).
+int WriteLine(int fd, const std::string& line) { return WriteDescriptorText(fd, line.data(), line.size()); }
 
-// Writes the bytes to `temporary`, then renames it to `target`; 0 after one
-// line on standard error naming the file and the reason.
-int WriteWhole(const std::vector<uint8_t>& bytes, const std::string& temporary, const std::string& target) {
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) {
-    std::fprintf(stderr, "lightsource: %s: cannot create the screenshot: %s\n", temporary.c_str(),
-                 std::strerror(errno));
-    return 0;
-  }
-  size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-  int closed = std::fclose(file);
-  if (written != bytes.size() || closed != 0) {
-    const char* reason = std::strerror(errno);
-    std::remove(temporary.c_str());
-    std::fprintf(stderr, "lightsource: %s: cannot write the screenshot: %s\n", temporary.c_str(), reason);
-    return 0;
-  }
-#ifdef _WIN32
-  // Renaming onto an existing name fails there: an older file of the same
-  // frame makes way.
-  std::remove(target.c_str());
-#endif
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    const char* reason = std::strerror(errno);
-    std::remove(temporary.c_str());
-    std::fprintf(stderr, "lightsource: %s: cannot rename the screenshot into place: %s\n", target.c_str(),
-                 reason);
-    return 0;
-  }
-  return 1;
+void Report(const std::string& name, const std::string& reason) {
+  WriteLine(2, "lightsource: " + PrintableName(name) + ": " + reason + "\n");
 }
 
 void WriteShot() {
@@ -77,20 +73,30 @@ void WriteShot() {
   ScreenshotFileName(g_shotFirst, g_shotSecond, name, sizeof name);
   std::string folder = WorkingFolder();
   if (folder.empty()) {
-    std::fprintf(stderr, "lightsource: %s: the working folder is unknown\n", name);
+    Report(name, "the working folder is unknown");
     return;
+  }
+  if (folder != g_sweptFolder) {
+    RemoveStaleTemporaries(kProgram, folder);
+    std::snprintf(g_sweptFolder, sizeof g_sweptFolder, "%s", folder.c_str());
   }
   std::string target = folder;
   if (target.back() != kFolderSeparator && target.back() != '/') target += kFolderSeparator;
   target += name;
   std::vector<uint8_t> png;
   if (!EncodeScreenPng(g_shotFrame, kPngCompressionFast, &png)) {
-    std::fprintf(stderr, "lightsource: %s: out of memory encoding the screenshot\n", target.c_str());
+    Report(target, "cannot be encoded: out of memory");
     return;
   }
-  if (!WriteWhole(png, target + ".part", target)) return;
-  std::printf("%s\n", target.c_str());
-  std::fflush(stdout);
+  // Anything but a regular file at the name (a link included) is refused:
+  // the screenshot never writes through a name someone else planted.
+  std::string error;
+  if (!ReplaceFileWith(kProgram, target, kRefuseLinks, png.data(), png.size(), &error)) {
+    Report(target, error);
+    return;
+  }
+  g_writerBusy.store(kWriterOnName);
+  if (g_printingNames && !WriteLine(1, PrintableName(target) + "\n")) g_printingNames = 0;
 }
 
 DWORD WINAPI WriterMain(LPVOID) {
@@ -99,9 +105,9 @@ DWORD WINAPI WriterMain(LPVOID) {
   try {
     WriteShot();
   } catch (...) {
-    std::fprintf(stderr, "lightsource: out of memory writing the screenshot\n");
+    WriteLine(2, "lightsource: out of memory writing the screenshot\n");
   }
-  g_writerBusy.store(0);
+  g_writerBusy.store(kWriterIdle);
   return 0;
 }
 
@@ -122,24 +128,45 @@ void ScreenshotFileName(uint32_t first, uint32_t second, char* name, int size) {
 void TakeScreenshotIfAsked(const ScreenFrame& frame, uint32_t first, uint32_t second) {
   // While a writer is busy the press stays noted; taking it clears it in
   // one step, so a press that comes meanwhile asks for the next frame.
-  if (g_writerBusy.load() != 0 || g_screenshotAsked.exchange(0) == 0) return;
+  if (g_writerBusy.load() != kWriterIdle || g_screenshotAsked.exchange(0) == 0) return;
   // The last writer has done its work; its thread is about to return.
   LetWriterGo();
   std::memcpy(g_shotFrame.pixels, frame.pixels, sizeof g_shotFrame.pixels);
   g_shotFirst = first;
   g_shotSecond = second;
-  g_writerBusy.store(1);
+  g_writerBusy.store(kWriterOnFile);
   DWORD id = 0;
   g_writerThread = CreateThread(nullptr, 0, WriterMain, nullptr, 0, &id);
   if (g_writerThread == nullptr) {
-    g_writerBusy.store(0);
-    std::fprintf(stderr, "lightsource: no thread for writing the screenshot\n");
+    g_writerBusy.store(kWriterIdle);
+    WriteLine(2, "lightsource: no thread for writing the screenshot\n");
   }
 }
 
-int ScreenshotWriterBusy() { return g_writerBusy.load() != 0 ? 1 : 0; }
+int ScreenshotWriterBusy() { return g_writerBusy.load() != kWriterIdle ? 1 : 0; }
+
+namespace {
+
+// Waits at most limit ms while the writer is at stage.
+void WaitWhileWriterOn(int32_t stage, DWORD limit) {
+  for (DWORD waited = 0; g_writerBusy.load() == stage && waited < limit; waited += kWriterLookMs) {
+    Sleep(kWriterLookMs);
+  }
+}
+
+}  // namespace
 
 void FinishScreenshot() {
-  LetWriterGo();
+  WaitWhileWriterOn(kWriterOnFile, kFileGraceMs);
+  WaitWhileWriterOn(kWriterOnName, kNameGraceMs);
+  if (g_writerBusy.load() == kWriterIdle) {
+    LetWriterGo();
+  } else if (g_writerThread != nullptr) {
+    // Still held up by the system (a stalled disk, a standard output that
+    // nobody reads): it is let go, and ends with the process. It touches
+    // nothing that is released.
+    CloseHandle(g_writerThread);
+    g_writerThread = nullptr;
+  }
   g_screenshotAsked.store(0);
 }

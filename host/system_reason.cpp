@@ -3,8 +3,16 @@
 #include "host/startup_failure.h"
 #include "platform/win32.h"
 
+#if defined(_WIN32)
+#include "platform/system_message_win32.h"
+#endif
+
 std::string LastSystemReason() {
   const DWORD code = GetLastError();
+#if defined(_WIN32)
+  // In UTF-8, as every text of the program: the system's wide sentence.
+  return SystemSentence(code);
+#else
   char text[512];
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
                                 text, sizeof text, nullptr);
@@ -13,6 +21,7 @@ std::string LastSystemReason() {
     --length;
   }
   return std::string(text, length);
+#endif
 }
 
 void ReportSystemFailure(const char* what, const char* failed) {

@@ -2,9 +2,10 @@
 #pragma once
 #include <string>
 
-// FormatMessageA's text for GetLastError(), without a final full stop or
-// line break; empty when the system has none. Call straight after the
-// failed call.
+// The system's text for GetLastError() in UTF-8 (FormatMessageW's on
+// Windows, FormatMessageA's elsewhere), without a final full stop or line
+// break; empty when the system has none. Call straight after the failed
+// call.
 std::string LastSystemReason();
 
 // The start-up failure of a system call that `what` needed, as one line:

@@ -1,5 +1,7 @@
 // The program's entry point and its worker thread.
 #include "effect/effect_loop.h"
+#include "host/command_line_split.h"
+#include "host/console_output.h"
 #include "host/demo_options.h"
 #include "host/direct_draw.h"
 #include "host/display_options.h"
@@ -48,9 +50,12 @@ int CloseAndFail() {
 // standard error (each step reports its own cause); a normal end is 0, and
 // so is the user's own cancel of the driver dialog.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
+  // Before anything is written: started from a console without standard
+  // handles, the program writes to that console.
+  AttachParentConsole();
   // --help, --version and a bad command line end here.
   const int32_t defaultMode = EffectDefaultDisplayMode();
-  const int optionsEnd = ReadDemoOptions(lpCmdLine, defaultMode);
+  const int optionsEnd = ReadDemoOptions(ProgramArguments(lpCmdLine).c_str(), defaultMode);
   if (optionsEnd >= 0) return optionsEnd;
   if (!InitPixelFormat()) {
     ReportStartupFailure("the pixel format", "out of memory");

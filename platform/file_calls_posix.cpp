@@ -9,7 +9,14 @@
 
 #include "platform/file_calls.h"
 
+namespace {
+
+thread_local int g_lastOpenSpecial = 0;
+
+}  // namespace
+
 HFILE _lopen(LPCSTR pathName, int readWrite) {
+  g_lastOpenSpecial = 0;
   if (pathName == nullptr || readWrite != OF_READ) {
     errno = EINVAL;
     return HFILE_ERROR;
@@ -21,6 +28,14 @@ HFILE _lopen(LPCSTR pathName, int readWrite) {
   do {
     fd = open(pathName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ENXIO) {
+    // A socket refuses the open itself; so does a device whose driver is
+    // not there. Either is no file, whatever the open's words for it.
+    const int code = errno;
+    struct stat info;
+    g_lastOpenSpecial = stat(pathName, &info) == 0 && !S_ISREG(info.st_mode);
+    errno = code;
+  }
   return fd < 0 ? HFILE_ERROR : fd;
 }
 
@@ -58,5 +73,7 @@ int KeepRegularFile(HFILE file) {
   close(file);
   return 0;
 }
+
+int LastOpenMetSpecialFile() { return g_lastOpenSpecial; }
 
 const char* LastFileFailure() { return std::strerror(errno); }

@@ -18,7 +18,9 @@
 //
 // Deliberately absent: TerminateThread and GetExitCodeThread (the host waits
 // for its worker instead of ending it by force, which can leave a lock
-// held); Sleep is only the worker's pause while nobody can see the window.
+// held); Sleep is only a short pause (the worker's while nobody can see the
+// window or, where no fine timer can be had, to keep --fps; the end's while
+// a screenshot's writer finishes).
 //
 // DirectDraw's interfaces are COM-style records: a pointer to a table of
 // functions laid out in the platform's published method order, each taking
@@ -313,14 +315,52 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwSt
                            LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
                            DWORD dwCreationFlags, LPDWORD lpThreadId);
 // host/window_proc.cpp waits for the worker to end in the destroy sequence,
-// host/screenshot.cpp for the writer (INFINITE, the one wait supported): WAIT_OBJECT_0, or WAIT_FAILED.
+// host/screenshot.cpp for the writer, host/frame_pacing.cpp for its timer
+// (INFINITE, the one wait supported): WAIT_OBJECT_0, or WAIT_FAILED.
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 // host/window_proc.cpp lets the ended worker's handle go, host/screenshot.cpp
-// the writer's.
+// the writer's, host/frame_pacing.cpp its timer.
 BOOL WINAPI CloseHandle(HANDLE hObject);
 // host/unseen_wait.cpp, on the worker while the main window is minimised
-// or hidden: a pause of about dwMilliseconds.
+// or hidden, host/frame_pacing.cpp where no fine timer can be had, and
+// host/screenshot.cpp while a writer finishes at the end: a
+// pause of about dwMilliseconds.
 VOID WINAPI Sleep(DWORD dwMilliseconds);
+
+// ---- the frame pacer's clock and wait (platform/timers_posix.cpp; the
+// counter is each backend's) ----
+typedef union _LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  } u;
+  int64_t QuadPart;
+} LARGE_INTEGER;
+typedef const wchar_t* LPCWSTR;
+typedef VOID(CALLBACK* PTIMERAPCROUTINE)(LPVOID, DWORD, DWORD);
+typedef UINT MMRESULT;
+// host/frame_pacing.cpp: a monotonic counter and its ticks per second
+// (fixed while the program runs). Always TRUE.
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);
+// host/frame_pacing.cpp: an unnamed auto-reset timer (no flag but the high
+// resolution one), null when none can be had. SetWaitableTimer with a
+// negative due time (in 100 ns, relative to now; no period, no routine)
+// arms it; WaitForSingleObject(timer, INFINITE) returns once it is due,
+// and WAIT_FAILED for a timer that is not armed; CloseHandle lets it go.
+HANDLE WINAPI CreateWaitableTimerExW(LPSECURITY_ATTRIBUTES lpTimerAttributes, LPCWSTR lpTimerName,
+                                     DWORD dwFlags, DWORD dwDesiredAccess);
+BOOL WINAPI SetWaitableTimer(HANDLE hTimer, const LARGE_INTEGER* lpDueTime, LONG lPeriod,
+                             PTIMERAPCROUTINE pfnCompletionRoutine, LPVOID lpArgToCompletionRoutine,
+                             BOOL fResume);
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#define TIMER_ALL_ACCESS 0x001F0003
+// host/frame_pacing.cpp, where no high-resolution timer can be had: the
+// system's timer period for Sleep, asked for and given back in pairs.
+// The layer's Sleep is exact to the millisecond anyway: TIMERR_NOERROR.
+MMRESULT WINAPI timeBeginPeriod(UINT uPeriod);
+MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
+#define TIMERR_NOERROR 0
 
 // ---- the reason of a failed call (platform/last_error.cpp) ----
 // host/system_reason.cpp, straight after a call failed: the calling
@@ -343,16 +383,16 @@ DWORD WINAPI FormatMessageA(DWORD dwFlags, const void* lpSource, DWORD dwMessage
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_DEVICE_NOT_AVAILABLE 4319L
 
-// ---- the program's files (platform/file_lookup_posix.cpp; the module's
-// name is each backend's) ----
-// host/logo_location.cpp: the program's own file (hModule null) as a full
+// ---- the program's files (platform/file_lookup_posix.cpp and
+// platform/module_name_linux.cpp; the scripted backend names the program's
+// file as its test says) ----
+// host/folder_names.cpp: the program's own file (hModule null) as a full
 // path. The length copied (nSize when cut short), or 0 when unknown.
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
-// host/logo_location.cpp and host/screenshot.cpp: the working folder as a
-// full path. The length,
+// host/folder_names.cpp: the working folder as a full path. The length,
 // or the size needed when the buffer is too small, or 0 on failure.
 DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
-// host/logo_location.cpp: whether anything is at the name (a final link is
+// host/folder_names.cpp: whether anything is at the name (a final link is
 // not followed); INVALID_FILE_ATTRIBUTES when nothing is.
 DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);
 #define INVALID_FILE_ATTRIBUTES ((DWORD)-1)

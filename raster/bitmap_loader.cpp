@@ -21,6 +21,8 @@ constexpr int kPaletteEntries = 256;
 const char* g_loadError = "";
 // The system's reason for a file that cannot be opened, as g_loadError.
 char g_openFailure[300];
+// An information header of another size than 40 bytes, as g_loadError.
+char g_headerSizeRefusal[80];
 
 int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(ReadU32(p)); }
 
@@ -78,6 +80,10 @@ int LoadBitmapFile(const char* path, BitmapImage* image) {
     return kBitmapCannotOpen;
   }
   HFILE file = _lopen(path, OF_READ);
+  if (file == HFILE_ERROR && LastOpenMetSpecialFile()) {
+    g_loadError = "not a regular file";
+    return kBitmapCannotOpen;
+  }
   if (file == HFILE_ERROR) {
     std::snprintf(g_openFailure, sizeof g_openFailure, "cannot be opened: %s", LastFileFailure());
     g_loadError = g_openFailure;
@@ -93,14 +99,28 @@ int LoadBitmapFile(const char* path, BitmapImage* image) {
   // Zeroed first, so that a short read leaves nothing undefined behind.
   uint8_t fileHeader[kFileHeaderBytes] = {};
   uint8_t infoHeader[kInfoHeaderBytes] = {};
-  if (!ReadExactly(file, fileHeader, kFileHeaderBytes) ||
-      !ReadExactly(file, infoHeader, kInfoHeaderBytes)) {
-    // A stub that does not even start with the signature is no BMP at all.
-    bool startsLikeBmp = ReadU16(fileHeader) == kBmpSignature;
-    return Refuse(file, image, startsLikeBmp ? "file is truncated" : "not a BMP file");
+  const UINT fileHeaderRead = _lread(file, fileHeader, kFileHeaderBytes);
+  // The signature comes first: whatever else the file holds, without it
+  // it is no BMP at all.
+  if (fileHeaderRead == static_cast<UINT>(HFILE_ERROR) || fileHeaderRead < 2 ||
+      ReadU16(fileHeader) != kBmpSignature) {
+    return Refuse(file, image, "not a BMP file");
   }
+  const UINT infoHeaderRead = fileHeaderRead == kFileHeaderBytes ? _lread(file, infoHeader, kInfoHeaderBytes) : 0;
+  const bool headersWhole = infoHeaderRead == kInfoHeaderBytes;
+  // The size opens the information header; the other forms (12 bytes, and
+  // the longer ones from 52 on) lay out their fields differently.
+  if (infoHeaderRead != static_cast<UINT>(HFILE_ERROR) && infoHeaderRead >= 4) {
+    const uint32_t biSize = ReadU32(infoHeader);
+    if (biSize != kInfoHeaderBytes) {
+      std::snprintf(g_headerSizeRefusal, sizeof g_headerSizeRefusal,
+                    "info header of %lu bytes: only the %d-byte form is read", static_cast<unsigned long>(biSize),
+                    kInfoHeaderBytes);
+      return Refuse(file, image, g_headerSizeRefusal);
+    }
+  }
+  if (!headersWhole) return Refuse(file, image, "file is truncated");
 
-  const uint16_t bfType = ReadU16(fileHeader + 0);
   const int32_t biWidth = ReadI32(infoHeader + 4);
   const int32_t biHeight = ReadI32(infoHeader + 8);
   const uint16_t biPlanes = ReadU16(infoHeader + 12);
@@ -111,7 +131,6 @@ int LoadBitmapFile(const char* path, BitmapImage* image) {
   if (biPlanes != 1) return Refuse(file, image, "plane count is not 1");
   if (biCompression != 0) return Refuse(file, image, "compressed");
   if (biBitCount < 8) return Refuse(file, image, "fewer than 8 bits per pixel");
-  if (bfType != kBmpSignature) return Refuse(file, image, "not a BMP file");
 
   uint32_t colours = biClrUsed;
   if (colours == 0 && biBitCount == 8) colours = kPaletteEntries;

@@ -57,6 +57,27 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
+namespace {
+
+// The PNG of 8-bit pixels with channels bytes each (3: RGB, 4: RGBA), rows
+// top first and packed; 0 when the encoder fails.
+int EncodePng(int width, int height, int channels, const uint8_t* pixels, int compression,
+              std::vector<uint8_t>* png) {
+  png->clear();
+  // The encoder reads its level from this one setting; the tools encode one
+  // picture at a time.
+  stbi_write_png_compression_level = compression;
+  PngOutput out = {png, 0};
+  int written = stbi_write_png_to_func(AppendBytes, &out, width, height, channels, pixels, width * channels);
+  if (written == 0 || out.failed) {
+    png->clear();
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
 int EncodeScreenPng(const ScreenFrame& screen, int compression, std::vector<uint8_t>* png) {
   std::vector<uint8_t> rgb(static_cast<size_t>(kFramePixels) * 3);
   for (int i = 0; i < kFramePixels; ++i) {
@@ -65,16 +86,13 @@ int EncodeScreenPng(const ScreenFrame& screen, int compression, std::vector<uint
     rgb[3 * i + 1] = Widen6((v >> 5) & 0x3F);
     rgb[3 * i + 2] = Widen5(v & 0x1F);
   }
-  png->clear();
-  // The encoder reads its level from this one setting; the tool encodes one
-  // frame at a time.
-  stbi_write_png_compression_level = compression;
-  PngOutput out = {png, 0};
-  int written = stbi_write_png_to_func(AppendBytes, &out, kFrameWidth, kFrameHeight, 3, rgb.data(),
-                                       kFrameWidth * 3);
-  if (written == 0 || out.failed) {
+  return EncodePng(kFrameWidth, kFrameHeight, 3, rgb.data(), compression, png);
+}
+
+int EncodeRgbaPng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>* png) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     png->clear();
     return 0;
   }
-  return 1;
+  return EncodePng(width, height, 4, rgba.data(), kPngCompressionMax, png);
 }

@@ -1,4 +1,5 @@
-// The ScreenFrame as the bytes of a PNG file, encoded in memory.
+// The ScreenFrame, and any 8-bit RGBA picture, as the bytes of a PNG file,
+// encoded in memory.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -18,3 +19,8 @@ const int kPngCompressionMax = 9;
 // is a level from kPngCompressionMin to kPngCompressionMax. 1, or 0 when
 // the encoder fails (out of memory).
 int EncodeScreenPng(const ScreenFrame& screen, int compression, std::vector<uint8_t>* png);
+
+// An 8-bit RGBA PNG of width x height pixels given as bytes R, G, B, A
+// (alpha 0 transparent), rows top first, at the smallest level. 1, or 0 when
+// the size does not match the bytes or the encoder fails.
+int EncodeRgbaPng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>* png);

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Windows programs with Debian's mingw-w64, linked statically:
-# build-win32 (32-bit x86, the system's own target) and build-win64, each
-# with lightsource.exe, lightsource-frames.exe, lightsource-make-logo.exe,
-# lightsource-bench.exe and the core tests. Installs missing Debian packages
-# first. Further arguments go to CMake's configure step of both builds.
-#   bash tools/build-windows.sh
-#   ctest --test-dir build-win32      # the tests, under Wine
+# Builds the Windows programs (the usage below says how).
 set -euo pipefail
+
+usage="usage: bash tools/build-windows.sh [CMAKE-OPTION...]
+Builds the Windows programs with Debian's mingw-w64, linked statically:
+build-win32 (32-bit x86, the system's own target) and build-win64, each
+with lightsource.exe, lightsource-frames.exe, lightsource-make-logo.exe,
+lightsource-bench.exe and the core tests. Installs missing Debian packages
+first. The arguments go to CMake's configure step of both builds
+(-DLIGHTSOURCE_TESTS=OFF: the programs alone, no Wine needed).
+  ctest --test-dir build-win32      # then the tests, under Wine
+  LIGHTSOURCE_JOBS  parallel jobs of each build (default: all cores)"
+if [[ ${1-} == --help || ${1-} == -h ]]; then
+  echo "$usage"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh windows

@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Builds and runs every test. Installs missing Debian packages first. The
-# suites are independent and run side by side, each into its own log in
-# build-logs/, printed once all have ended:
-#   asan   the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer at -O0
-#   tsan   the host tests under ThreadSanitizer
-#   fuzz   the bitmap loader's libFuzzer target for a bounded time
-#   arm64  the core tests cross-built for arm64, under emulation (the NEON paths)
-#   linux  the whole suite in the optimised build
-#   win32, win64  the Windows builds (mingw-w64) with their tests under Wine:
-#          the core suite, the frames against the linux build's, and on
-#          win32 the demo itself on a private X server
-#   desktop  the linux build's demo on real desktops: window managers on
-#          Xvfb and Wayland compositors run headless, side by side
-# The script fails when any suite failed.
-#   LIGHTSOURCE_JOBS       parallel jobs of each build and each ctest (default: all cores)
-#   LIGHTSOURCE_FUZZ_SECONDS  how long the fuzzer runs (default 60)
+# Builds and runs every test (the usage below says how).
 set -euo pipefail
+
+usage="usage: bash tools/check.sh [--help]
+Builds and runs every test. Installs missing Debian packages first. The
+suites are independent and run side by side, each into its own log in
+build-logs/, printed once all have ended:
+  asan   the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer at -O0
+  tsan   the host tests under ThreadSanitizer
+  fuzz   the bitmap loader's libFuzzer target for a bounded time
+  arm64  the core tests cross-built for arm64, under emulation (the NEON paths)
+  linux  the whole suite in the optimised build
+  win32, win64  the Windows builds (mingw-w64) with their tests under Wine:
+         the core suite, the frames against the linux build's, and on
+         win32 the demo itself on a private X server
+  web    the page's two WebAssembly modules under node and the page itself
+         in headless Chromium, against the linux build's frames tool
+  desktop  the linux build's demo on real desktops: window managers on
+         Xvfb and Wayland compositors run headless, side by side
+It ends with \"suites: N passed, N failed\" and fails when any suite failed.
+  LIGHTSOURCE_JOBS          parallel jobs of each build and each ctest (default: all cores)
+  LIGHTSOURCE_FUZZ_SECONDS  how long the fuzzer runs (default 60)"
+case "${1-}" in
+  --help | -h) echo "$usage"; exit 0 ;;
+  "") ;;
+  *) echo "check.sh: unexpected argument $1 (bash tools/check.sh --help)" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh test
@@ -109,7 +119,24 @@ suite_desktop() {
 suite_win32() { suite_windows build-win32 i686-w64-mingw32; }
 suite_win64() { suite_windows build-win64 x86_64-w64-mingw32; }
 
-suites=(asan tsan fuzz arm64 linux win32 win64 desktop)
+suite_web() {
+  LIGHTSOURCE_JOBS=$jobs bash tools/build-web.sh
+  # The browser driver as the lock file pins it, with no install scripts:
+  # nothing is downloaded but the packages, the browser is Debian's. Kept
+  # while the package files are the ones it was installed from.
+  local npm=build-web/npm
+  if ! cat tests/web/package.json tests/web/package-lock.json | cmp -s - "$npm/installed-from"; then
+    rm -f "$npm/installed-from"
+    mkdir -p "$npm"
+    cp tests/web/package.json tests/web/package-lock.json "$npm/"
+    npm ci --prefix "$npm" --ignore-scripts --no-audit --no-fund
+    cat tests/web/package.json tests/web/package-lock.json >"$npm/installed-from"
+  fi
+  wait_for_linux_build
+  node --test tests/web/*.test.mjs
+}
+
+suites=(asan tsan fuzz arm64 linux win32 win64 web desktop)
 declare -A suite_of_pid
 for name in "${suites[@]}"; do
   (

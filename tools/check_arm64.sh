@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Cross-builds the core library and its tests for 64-bit ARM and runs them
-# under user-mode emulation, so that the NEON raster paths are compared with
-# the scalar code and the golden frames. Needs g++-aarch64-linux-gnu and
-# qemu-user (tools/install-deps.sh test). Usage: tools/check_arm64.sh [folder]
+# Cross-builds and runs the core tests for 64-bit ARM (the usage below says how).
 set -euo pipefail
+
+usage="usage: bash tools/check_arm64.sh [FOLDER]
+Cross-builds the core library and its tests for 64-bit ARM into FOLDER
+(default build-arm64) and runs them under user-mode emulation, so that the
+NEON raster paths are compared with the scalar code and the golden frames.
+Needs g++-aarch64-linux-gnu and qemu-user (bash tools/install-deps.sh test).
+  LIGHTSOURCE_JOBS  parallel jobs of the build and the tests (default: all cores)"
+if [[ ${1-} == --help || ${1-} == -h ]]; then
+  echo "$usage"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 
 dir=${1:-build-arm64}

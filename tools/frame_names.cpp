@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/printable_name.h"
+
 namespace {
 
 const char kFieldStart[] = "{ms";
@@ -40,7 +42,7 @@ int CountTimeFields(const std::string& name, std::string* error) {
     size_t length;
     int width;
     if (!ReadTimeField(name, at, &length, &width)) {
-      *error = "a time field is {ms} or {ms:0N} with N from 1 to 10: " + name;
+      *error = "a time field is {ms} or {ms:0N} with N from 1 to 10: " + PrintableName(name);
       return -1;
     }
     ++count;
@@ -48,24 +50,33 @@ int CountTimeFields(const std::string& name, std::string* error) {
   return count;
 }
 
+std::vector<NamePiece> SplitTimeFields(const std::string& name) {
+  std::vector<NamePiece> pieces;
+  size_t from = 0;
+  for (size_t at = name.find(kFieldStart); at != std::string::npos; at = name.find(kFieldStart, at + 1)) {
+    size_t length;
+    int width;
+    // Not a field only in a name that did not pass CountTimeFields: kept
+    // as text.
+    if (at < from || !ReadTimeField(name, at, &length, &width)) continue;
+    if (at > from) pieces.push_back({name.substr(from, at - from), 0, 0});
+    pieces.push_back({"", 1, width});
+    from = at + length;
+  }
+  if (from < name.size()) pieces.push_back({name.substr(from), 0, 0});
+  return pieces;
+}
+
 std::string NameForFrame(const std::string& name, uint32_t ms) {
   const std::string digits = std::to_string(ms);
   std::string out;
-  size_t from = 0;
-  for (size_t at = name.find(kFieldStart); at != std::string::npos; at = name.find(kFieldStart, from)) {
-    size_t length;
-    int width;
-    if (!ReadTimeField(name, at, &length, &width)) {
-      // Not reached for a checked name; kept as text otherwise.
-      out.append(name, from, at + 1 - from);
-      from = at + 1;
+  for (const NamePiece& piece : SplitTimeFields(name)) {
+    if (!piece.field) {
+      out += piece.text;
       continue;
     }
-    out.append(name, from, at - from);
-    if (static_cast<size_t>(width) > digits.size()) out.append(width - digits.size(), '0');
+    if (static_cast<size_t>(piece.width) > digits.size()) out.append(piece.width - digits.size(), '0');
     out += digits;
-    from = at + length;
   }
-  out.append(name, from, std::string::npos);
   return out;
 }

@@ -25,3 +25,10 @@ uint64_t FrameTimeCount(const FrameTimes& times);
 // or FIRST + index × 1000 / F rounded down, so that frame k of a rate is
 // the one on screen k / F seconds after FIRST.
 uint32_t FrameTimeAt(const FrameTimes& times, uint64_t index);
+
+// The index of the first frame whose time is ms or later; FrameTimeCount
+// when there is none.
+uint64_t FrameIndexFrom(const FrameTimes& times, uint64_t ms);
+
+// 1 when one of the run's frames is at ms.
+int HasFrameAt(const FrameTimes& times, uint64_t ms);

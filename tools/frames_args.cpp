@@ -1,12 +1,13 @@
 #include "tools/frames_args.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <set>
 #include <vector>
 
-#include "tools/frame_names.h"
+#include "platform/printable_name.h"
 #include "raster/screen_png.h"
+#include "tools/frame_names.h"
+#include "tools/name_collisions.h"
 #include "tools/stream_output.h"
 
 const OutputOption kFrameOutputs[3] = {
@@ -39,7 +40,8 @@ const char kFramesHelp[] =
     "zero-padded to N digits so that the names sort (f{ms:06}.png: f000016.png).\n"
     "\n"
     "Other options:\n"
-    "  --logo FILE              the logo (default lgo320.bmp in the working folder)\n"
+    "  --logo FILE              the logo (default: lgo320.bmp in the working folder, else\n"
+    "                           beside the program, else in the installed data folder)\n"
     "  --png-compression L      PNG compression level 0 (none) to 9 (smallest); default 1, fast\n"
     "  --help                   this text\n"
     "\n"
@@ -69,7 +71,7 @@ bool ParseMsSpec(const std::string& text, FrameTimes* times, int* parts, uint32_
   size_t comma = text.find(',');
   if (comma != std::string::npos) {
     if (!ParseMs(text.substr(0, comma), &times->first) || !ParseMs(text.substr(comma + 1), second)) {
-      *error = "--ms FIRST,SECOND takes the frame's two readings in whole milliseconds: " + text;
+      *error = "--ms FIRST,SECOND takes the frame's two readings in whole milliseconds: " + PrintableName(text);
       return false;
     }
     times->last = times->first;
@@ -80,7 +82,7 @@ bool ParseMsSpec(const std::string& text, FrameTimes* times, int* parts, uint32_
   size_t colon1 = text.find(':');
   if (colon1 == std::string::npos) {
     if (!ParseMs(text, &times->first)) {
-      *error = "--ms takes a whole number of milliseconds from 0 to 4294967295: " + text;
+      *error = "--ms takes a whole number of milliseconds from 0 to 4294967295: " + PrintableName(text);
       return false;
     }
     times->last = times->first;
@@ -98,15 +100,16 @@ bool ParseMsSpec(const std::string& text, FrameTimes* times, int* parts, uint32_
     *parts = 3;
   }
   if (!good) {
-    *error = "--ms sequence must be FIRST:LAST:STEP, or FIRST:LAST with --fps, in whole milliseconds: " + text;
+    *error = "--ms sequence must be FIRST:LAST:STEP, or FIRST:LAST with --fps, in whole milliseconds: " +
+             PrintableName(text);
     return false;
   }
   if (*parts == 3 && times->step == 0) {
-    *error = "--ms sequence step must be at least 1: " + text;
+    *error = "--ms sequence step must be at least 1: " + PrintableName(text);
     return false;
   }
   if (times->first > times->last) {
-    *error = "--ms sequence must not end before it starts: " + text;
+    *error = "--ms sequence must not end before it starts: " + PrintableName(text);
     return false;
   }
   return true;
@@ -116,12 +119,6 @@ bool ParseCompression(const std::string& text, int* level) {
   if (text.size() != 1 || text[0] < '0' + kPngCompressionMin || text[0] > '0' + kPngCompressionMax) return false;
   *level = text[0] - '0';
   return true;
-}
-
-// Two spellings of one file ("f.raw", "./f.raw", "out/../f.raw") compare
-// equal once made absolute and normal.
-std::string ComparableName(const std::string& name) {
-  return std::filesystem::absolute(name).lexically_normal().string();
 }
 
 const char* const kValueOptions[] = {"--logo", "--ms", "--fps", "--png", "--rgb565", "--accum", "--png-compression"};
@@ -158,28 +155,41 @@ bool CheckWhole(FramesArgs* args, int msParts, bool haveFps, std::string* error)
   }
   for (size_t a = 0; a < given.size(); ++a) {
     for (size_t b = a + 1; b < given.size(); ++b) {
-      const std::string& nameA = args->*given[a]->name;
-      const std::string& nameB = args->*given[b]->name;
-      if (nameA == kStandardOutputName && nameB == kStandardOutputName) {
+      if (args->*given[a]->name == kStandardOutputName && args->*given[b]->name == kStandardOutputName) {
         *error = std::string(given[a]->option) + " and " + given[b]->option + " both name standard output (-)";
-        return false;
-      }
-      if (nameA != kStandardOutputName && nameB != kStandardOutputName &&
-          ComparableName(nameA) == ComparableName(nameB)) {
-        *error = std::string(given[a]->option) + " and " + given[b]->option + " name the same file: " + nameB;
         return false;
       }
     }
   }
+  std::vector<const OutputOption*> files;
+  std::vector<std::string> names;
   for (const OutputOption* output : given) {
     const std::string& name = args->*output->name;
     if (name == kStandardOutputName) continue;
     int fields = CountTimeFields(name, error);
     if (fields < 0) return false;
     if (args->sequence && fields == 0) {
-      *error = "with an --ms sequence every output file name must contain {ms} or {ms:0N}: " + name;
+      *error = "with an --ms sequence every output file name must contain {ms} or {ms:0N}: " + PrintableName(name);
       return false;
     }
+    files.push_back(output);
+    names.push_back(name);
+  }
+  // Every file of the whole run is written once: a name that another
+  // output (or the same one at another frame) gives too is refused now,
+  // not when the run reaches it.
+  NameCollision collision;
+  if (FindNameCollision(names, args->times, &collision)) {
+    auto side = [&](size_t index, uint32_t ms) {
+      std::string text = std::string(files[index]->option) + " " + PrintableName(names[index]);
+      if (args->sequence) text += " at " + std::to_string(ms) + " ms";
+      return text;
+    };
+    *error = side(collision.first, collision.firstMs) + " and " +
+             (collision.second == collision.first ? std::string("at ") + std::to_string(collision.secondMs) + " ms"
+                                                  : side(collision.second, collision.secondMs)) +
+             " name the same file: " + PrintableName(NameForFrame(names[collision.first], collision.firstMs));
+    return false;
   }
   return true;
 }
@@ -198,8 +208,9 @@ int ParseFramesArgs(int argc, char** argv, FramesArgs* args, std::string* error)
       return 1;
     }
     if (!IsValueOption(option)) {
-      *error = option.rfind("-", 0) == 0 ? "unknown option " + option
-                                          : "unexpected argument " + option + " (every value follows its option)";
+      *error = option.rfind("-", 0) == 0
+                   ? "unknown option " + PrintableName(option)
+                   : "unexpected argument " + PrintableName(option) + " (every value follows its option)";
       return 0;
     }
     if (i + 1 >= argc) {
@@ -218,7 +229,7 @@ int ParseFramesArgs(int argc, char** argv, FramesArgs* args, std::string* error)
       haveFps = true;
     } else if (option == "--png-compression") {
       if (!ParseCompression(value, &args->pngCompression)) {
-        *error = "--png-compression takes a level from 0 to 9: " + value;
+        *error = "--png-compression takes a level from 0 to 9: " + PrintableName(value);
         return 0;
       }
     } else if (value.empty()) {

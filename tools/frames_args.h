@@ -6,7 +6,7 @@
 #include "tools/frame_times.h"
 
 struct FramesArgs {
-  std::string logo = "lgo320.bmp";
+  std::string logo;  // --logo; empty: looked for (host/logo_location.h)
   FrameTimes times;
   bool sequence = false;
   // --ms FIRST,SECOND: the frame's two clock readings apart (the rays' and

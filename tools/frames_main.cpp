@@ -3,35 +3,48 @@
 //   lightsource-frames [--logo FILE] --ms N|FIRST:LAST:STEP|FIRST:LAST --fps F
 //                      [--png OUT.png] [--rgb565 OUT.raw] [--accum OUT.raw]
 //
-// The command line is read by tools/frames_args.h. Every output file
-// appears whole or not at all (tools/output_files.h); the output "-" is
-// standard output (tools/stream_output.h); a stop signal ends a sequence
-// between frames.
+// The command line is read by tools/frames_args.h. The outputs of a frame
+// appear together and whole, or not at all (tools/output_files.h); the
+// output "-" is standard output (tools/stream_output.h); a stop signal ends
+// a sequence between frames, or while a frame waits to be read from
+// standard output.
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "effect/effect_setup.h"
+#include "host/logo_location.h"
+#include "platform/printable_name.h"
+#include "platform/standard_streams.h"
+#include "platform/stream_text.h"
 #include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
+#include "raster/screen_png.h"
 #include "tools/frame_files.h"
 #include "tools/frame_names.h"
 #include "tools/frames_args.h"
 #include "tools/output_files.h"
-#include "raster/screen_png.h"
 #include "tools/progress_line.h"
 #include "tools/stop_signals.h"
 #include "tools/stream_output.h"
+#include "tools/utf8_arguments.h"
 
 namespace {
 
 void ReportOutputFailure(const std::string& name, const std::string& error) {
-  std::fprintf(stderr, "lightsource-frames: %s: %s\n", name.c_str(), error.c_str());
+  PrintText(stderr, "lightsource-frames: %s: %s\n", PrintableName(name).c_str(), error.c_str());
 }
 
+// How a frame ended.
+constexpr int kFrameWritten = 1;
+constexpr int kFrameFailed = 0;
+constexpr int kFrameStopped = -1;  // stopped while its bytes went to standard output
+
 // Renders and resolves one frame and puts all its outputs in place
-// together; 1 on success. A name that cannot take an output is refused
+// together; kFrameWritten on success. A name that cannot take an output is refused
 // before the frame is drawn; on any failure none of the frame's files
 // appears and what was at their names stays as it was. Standard output
 // gets its bytes once the files are in place.
@@ -49,7 +62,7 @@ int WriteFrame(const FramesArgs& args, uint32_t ms) {
     names[i] = NameForFrame(pattern, ms);
     if (!CheckOutputName(names[i], &error)) {
       ReportOutputFailure(names[i], error);
-      return 0;
+      return kFrameFailed;
     }
   }
 
@@ -63,7 +76,7 @@ int WriteFrame(const FramesArgs& args, uint32_t ms) {
   if (!(args.*kFrameOutputs[2].name).empty() &&
       !EncodeScreenPng(*g_screenFrame, args.pngCompression, &bytes[2])) {
     ReportOutputFailure(stream == 2 ? "standard output" : names[2], "cannot be encoded: out of memory");
-    return 0;
+    return kFrameFailed;
   }
   int ok = 1;
   std::string failed;
@@ -76,23 +89,23 @@ int WriteFrame(const FramesArgs& args, uint32_t ms) {
   if (!ok) {
     DiscardOutputs(&group);
     ReportOutputFailure(failed, error);
-    return 0;
+    return kFrameFailed;
   }
-  if (stream >= 0 && !WriteStandardOutput(bytes[stream], &error)) {
-    ReportOutputFailure("standard output", error);
-    return 0;
+  if (stream < 0) return kFrameWritten;
+  const int streamed = WriteStandardOutput(bytes[stream], &error);
+  if (streamed == kStreamStopped) return kFrameStopped;
+  if (streamed != kStreamWritten) {
+    PrintText(stderr, "lightsource-frames: standard output: %s\n", error.c_str());
+    return kFrameFailed;
   }
-  return 1;
+  return kFrameWritten;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CatchStopSignals();
+int Run(int argc, char** argv) {
   FramesArgs args;
   std::string error;
   if (!ParseFramesArgs(argc, argv, &args, &error)) {
-    std::fprintf(stderr, "lightsource-frames: %s; %s", error.c_str(), kFramesUsage);
+    PrintText(stderr, "lightsource-frames: %s; %s", error.c_str(), kFramesUsage);
     return 2;
   }
   if (args.help) {
@@ -100,29 +113,64 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   PrepareStandardOutput();
+  std::string notFound;
+  if (args.logo.empty() && !LocateLogo(&args.logo, &notFound)) {
+    std::fprintf(stderr, "lightsource-frames: %s: %s\n", kLogoFileName, notFound.c_str());
+    return 1;
+  }
   const char* problem = "";
   if (!PrepareEffectFrames(args.logo.c_str(), &problem)) {
-    std::fprintf(stderr, "lightsource-frames: %s: %s\n", args.logo.c_str(), problem);
+    PrintText(stderr, "lightsource-frames: %s: %s\n", PrintableName(args.logo).c_str(), problem);
     return 1;
+  }
+  // What a killed run left where this one writes goes first.
+  for (const OutputOption& output : kFrameOutputs) {
+    const std::string& pattern = args.*output.name;
+    if (!pattern.empty() && pattern != kStandardOutputName) {
+      RemoveStaleOutputTemporaries(NameForFrame(pattern, args.times.first));
+    }
   }
   const uint64_t count = FrameTimeCount(args.times);
   BeginProgress(count);
-  int ok = 1;
+  int result = kFrameWritten;
   uint64_t index = 0;
-  for (; ok && StopSignal() == 0 && index < count; ++index) {
+  for (; result == kFrameWritten && StopSignal() == 0 && index < count; ++index) {
     const uint32_t ms = FrameTimeAt(args.times, index);
-    ok = WriteFrame(args, ms);
-    if (ok) ShowProgress(index + 1, ms);
+    result = WriteFrame(args, ms);
+    if (result == kFrameWritten) ShowProgress(index + 1, ms);
   }
   EndProgress();
   ReleaseEffectFrames();
   if (int signalNumber = StopSignal()) {
-    // Every frame before index is complete; none from it on was begun.
-    if (index < count) {
+    if (result == kFrameStopped) {
+      // That frame's files are in place; its stream was cut short.
+      std::fprintf(stderr, "lightsource-frames: stopped by %s while writing the frame at %lu ms to standard output\n",
+                   StopSignalName(signalNumber), static_cast<unsigned long>(FrameTimeAt(args.times, index - 1)));
+    } else if (index < count) {
+      // Every frame before index is complete; none from it on was begun.
       std::fprintf(stderr, "lightsource-frames: stopped by %s before the frame at %lu ms\n",
                    StopSignalName(signalNumber), static_cast<unsigned long>(FrameTimeAt(args.times, index)));
     }
     EndByStopSignal(signalNumber);
   }
-  return ok ? 0 : 1;
+  return result == kFrameWritten ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before anything else: no file opened later may take a standard
+  // stream's place, and a stop signal at any later moment is noted.
+  OpenClosedStandardStreams();
+  UseUtf8Arguments(&argc, &argv);
+  IgnoreBrokenPipes();
+  CatchStopSignals();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("lightsource-frames: out of memory\n", stderr);
+  } catch (const std::exception& failure) {
+    PrintText(stderr, "lightsource-frames: %s\n", PrintableName(failure.what()).c_str());
+  }
+  return 1;
 }

@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if any are
-# missing. Usage: tools/install-deps.sh [build|windows|test]
-#   build    the Linux build
-#   windows  the Windows builds (mingw-w64) and Wine, which runs their tests
-#   test     both, and what every test needs
+# Installs the Debian packages the build and the tests need (the usage below
+# says how).
 set -euo pipefail
+
+usage="usage: bash tools/install-deps.sh [build|windows|web|desktop|test]
+Installs the Debian packages that are missing for
+  build    the Linux build (the default)
+  windows  the Windows builds (mingw-w64) and Wine, which runs their tests
+  web      the web page's build (Emscripten, with its own clang and Node.js)
+  desktop  the desktops the demo is tested on: window managers for Xvfb,
+           Wayland compositors, their screenshot tools, and the virtual
+           keyboard's libraries
+  test     all of them, and what every test needs (Chromium for the page's)
+with apt-get, through sudo when not run as root."
+if [[ ${1-} == --help || ${1-} == -h ]]; then
+  echo "$usage"
+  exit 0
+fi
 
 build_packages=(cmake g++ make pkg-config libstb-dev zlib1g-dev libsdl2-dev libx11-dev
                 libsdl2-ttf-dev fonts-dejavu-core)
@@ -14,9 +26,11 @@ build_packages=(cmake g++ make pkg-config libstb-dev zlib1g-dev libsdl2-dev libx
 windows_packages=(cmake make libstb-dev libz-mingw-w64-dev googletest python3
                   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
                   wine wine64 wine32:i386)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+web_packages=(emscripten)
+test_packages=(chromium libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool x11-utils imagemagick python3
                googletest g++-aarch64-linux-gnu qemu-user ffmpeg openbox
+               dpkg-dev lintian desktop-file-utils mandoc groff-base man-db
                xserver-xorg-core xserver-xorg-video-dummy)
 # The decoration plugin draws the title bar of Wayland windows on
 # compositors that leave it to the client (weston, mutter), as desktops do.
@@ -32,9 +46,16 @@ desktop_packages=(xvfb xdotool x11-utils imagemagick python3 dbus util-linux
 case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
   desktop) packages=("${desktop_packages[@]}") ;;
-  test) packages=("${build_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}" "${desktop_packages[@]}") ;;
-  *) echo "usage: tools/install-deps.sh [build|windows|desktop|test]" >&2; exit 2 ;;
+  test)
+    packages=("${build_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}" "${test_packages[@]}"
+              "${desktop_packages[@]}")
+    # The page's tests take their browser driver from npm; some Node.js
+    # builds bring npm along, Debian's is a package of its own.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    ;;
+  *) echo "install-deps.sh: unknown set $1 (bash tools/install-deps.sh --help)" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -57,5 +78,5 @@ export DEBIAN_FRONTEND=noninteractive
 if [[ " ${missing[*]}" == *":i386"* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo[@]}" dpkg --add-architecture i386
 fi
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+"${sudo[@]}" apt-get install -o DPkg::Lock::Timeout=600 -y -qq --no-install-recommends "${missing[@]}"

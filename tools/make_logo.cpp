@@ -1,6 +1,9 @@
 // lightsource-make-logo: draws the logo picture and writes it as lgo320.bmp.
 //
-//   lightsource-make-logo OUT.bmp
+//   lightsource-make-logo [--help] OUT.bmp
+//
+// The file is written whole or not at all (platform/file_replace.h); "-"
+// is standard output.
 //
 // The picture is a grey metal plate across rows 96 to 141 with the word
 // "Zinnober" cut through it. A cut-out pixel is byte 0, which the effect treats
@@ -18,10 +21,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <iterator>
+#include <new>
+#include <string>
 #include <vector>
 
+#include "platform/file_replace.h"
+#include "platform/printable_name.h"
+#include "platform/standard_streams.h"
+#include "platform/stream_text.h"
+#include "platform/temporary_names.h"
 #include "resources/little_endian.h"
+#include "tools/stream_output.h"
+#include "tools/utf8_arguments.h"
 
 namespace {
 
@@ -331,26 +344,100 @@ std::vector<uint8_t> EncodeBmp(const std::vector<uint8_t>& picture) {
   return out;
 }
 
-}  // namespace
+const char kProgram[] = "lightsource-make-logo";
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: lightsource-make-logo OUT.bmp\n");
-    return 2;
+const char kUsage[] = "usage: lightsource-make-logo [--help] OUT.bmp\n";
+
+const char kHelp[] =
+    "usage: lightsource-make-logo [--help] OUT.bmp\n"
+    "Draws the logo, 320 x 240 pixels of 8-bit grey with the word cut through a\n"
+    "metal plate (the holes are byte 0), and writes it as an uncompressed BMP: the\n"
+    "lgo320.bmp the demo and the frames tool read.\n"
+    "\n"
+    "  OUT.bmp   the file, written whole or not at all; '-' means standard output\n"
+    "  --help    this text\n"
+    "\n"
+    "Exit codes: 0 done, 1 the file could not be written, 2 bad arguments.\n";
+
+// The output named by the command line; 1, 0 after --help, or -1 after one
+// line on standard error.
+int ReadArguments(int argc, char** argv, std::string* output) {
+  bool named = false;
+  bool optionsEnd = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (!optionsEnd && (word == "--help" || word == "-h")) return 0;
+    if (!optionsEnd && word == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    std::string problem;
+    if (!optionsEnd && word.size() > 1 && word[0] == '-') {
+      problem = "unknown option " + PrintableName(word);
+    } else if (named) {
+      problem = "unexpected argument " + PrintableName(word) + " (one output file only)";
+    } else if (word.empty()) {
+      problem = "the output needs a file name";
+    }
+    if (!problem.empty()) {
+      PrintText(stderr, "lightsource-make-logo: %s; %s", problem.c_str(), kUsage);
+      return -1;
+    }
+    *output = word;
+    named = true;
+  }
+  if (!named) {
+    PrintText(stderr, "lightsource-make-logo: no output file; %s", kUsage);
+    return -1;
+  }
+  return 1;
+}
+
+int Fail(const std::string& name, const std::string& error) {
+  PrintText(stderr, "lightsource-make-logo: %s: %s\n", PrintableName(name).c_str(), error.c_str());
+  return 1;
+}
+
+int WriteLogo(const std::string& name, const std::vector<uint8_t>& file) {
+  std::string error;
+  if (name == kStandardOutputName) {
+    PrepareStandardOutput();
+    if (WriteStandardOutput(file, &error) != kStreamWritten) return Fail("standard output", error);
+    return 0;
+  }
+  std::string target;
+  int replacing = 0;
+  if (CheckReplaceable(name, kFollowLinks, &target, &replacing, &error)) {
+    RemoveStaleTemporaries(kProgram, FolderOfPath(target));
+  }
+  return ReplaceFileWith(kProgram, name, kFollowLinks, file.data(), file.size(), &error) ? 0 : Fail(name, error);
+}
+
+int Run(int argc, char** argv) {
+  std::string output;
+  const int arguments = ReadArguments(argc, argv, &output);
+  if (arguments < 0) return 2;
+  if (arguments == 0) {
+    std::fputs(kHelp, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   std::vector<uint8_t> picture(static_cast<size_t>(kWidth) * kHeight);
   DrawLogo(picture);
-  std::vector<uint8_t> file = EncodeBmp(picture);
-  std::FILE* f = std::fopen(argv[1], "wb");
-  if (!f) {
-    std::fprintf(stderr, "lightsource-make-logo: cannot create %s\n", argv[1]);
-    return 1;
+  return WriteLogo(output, EncodeBmp(picture));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
+  UseUtf8Arguments(&argc, &argv);
+  IgnoreBrokenPipes();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("lightsource-make-logo: out of memory\n", stderr);
+  } catch (const std::exception& failure) {
+    PrintText(stderr, "lightsource-make-logo: %s\n", PrintableName(failure.what()).c_str());
   }
-  bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  if (std::fclose(f) != 0) written = false;
-  if (!written) {
-    std::fprintf(stderr, "lightsource-make-logo: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return 1;
 }

@@ -29,14 +29,24 @@ void NoteStopSignal(int signalNumber) {
 }  // namespace
 
 void CatchStopSignals() {
+  // A signal the tool was started with set to be ignored (nohup's SIGHUP,
+  // say) stays ignored: whoever started it asked for that.
 #if defined(_WIN32)
-  for (int signalNumber : kStopSignals) signal(signalNumber, NoteStopSignal);
+  for (int signalNumber : kStopSignals) {
+    if (signal(signalNumber, NoteStopSignal) == SIG_IGN) signal(signalNumber, SIG_IGN);
+  }
 #else
   struct sigaction action = {};
   action.sa_handler = NoteStopSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int signalNumber : kStopSignals) sigaction(signalNumber, &action, nullptr);
+  // No SA_RESTART: a write waiting for its reader returns, so the run can
+  // stop.
+  action.sa_flags = 0;
+  for (int signalNumber : kStopSignals) {
+    struct sigaction inherited;
+    if (sigaction(signalNumber, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(signalNumber, &action, nullptr);
+  }
 #endif
 }
 

@@ -1,9 +1,11 @@
 // The signals that ask a run to stop (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
 // only take note; the run looks between frames, so each output file is
-// either finished and in place or was never begun.
+// either finished and in place or was never begun, and a write to standard
+// output that waits for its reader gives up. A signal that was ignored when
+// the tool started stays ignored.
 #pragma once
 
-// Installs the handlers; call first thing.
+// Installs the handlers; call before anything can be written.
 void CatchStopSignals();
 
 // 0, or the number of the first stop signal that came.

@@ -13,5 +13,12 @@ extern const char kStandardOutputName[];
 // Puts standard output into binary mode where the system distinguishes.
 void PrepareStandardOutput();
 
-// Writes and flushes bytes; 1, or 0 with *error set to the system's reason.
+// What became of a write to standard output.
+constexpr int kStreamWritten = 1;
+constexpr int kStreamFailed = 0;    // *error says why; "the reader has gone" for a closed pipe
+constexpr int kStreamStopped = -1;  // a stop signal came while the write waited
+
+// Writes all the bytes. A write that waits for a slow or absent reader
+// still ends when a stop signal comes (tools/stop_signals.h): what was
+// written so far stays written.
 int WriteStandardOutput(const std::vector<uint8_t>& bytes, std::string* error);

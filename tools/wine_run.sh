@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Runs a Windows program of a cross build under Wine, in a Wine prefix of
-# its own (created on first use, once even when many runs start together):
-#   tools/wine_run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
-# CMake's toolchain files name it as the emulator of CTest and test discovery.
-# Wine's own diagnostics are silenced; the program's output and exit code
-# pass through unchanged.
+# Runs a Windows program under Wine (the usage below says how). CMake's
+# toolchain files name it as the emulator of CTest and test discovery.
 set -euo pipefail
+
+usage="usage: tools/wine_run.sh PREFIX PROGRAM.exe [ARGUMENT...]
+Runs a Windows program of a cross build under Wine, in the Wine prefix
+PREFIX (created on first use, once even when many runs start together,
+with unmanaged windows). Wine's own diagnostics are silenced; the
+program's output and exit code pass through unchanged."
+if [[ ${1-} == --help || ${1-} == -h ]]; then
+  echo "$usage"
+  exit 0
+fi
+if (($# < 2)); then
+  echo "wine_run.sh: a prefix and a program are needed (tools/wine_run.sh --help)" >&2
+  exit 2
+fi
 
 prefix=$1; shift
 export WINEPREFIX=$prefix

@@ -9,6 +9,7 @@
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_stop_signals.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/standard_streams.h"
 #include "platform/win32_decls.h"
 
 namespace {
@@ -19,8 +20,14 @@ char g_instanceMarker;
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First of all, so that a stop signal at any later moment ends the
+  // First of all: a standard stream the program was started without is the
+  // null device, so that no descriptor SDL or a library opens later (a
+  // socket to the desktop's bus, say) receives what is written there; a
+  // standard output whose reader has gone fails the write instead of
+  // ending the program; and a stop signal at any later moment ends the
   // program in order.
+  OpenClosedStandardStreams();
+  IgnoreBrokenPipes();
   CatchStopSignals();
   // Quoted so that WinMain's split gives back exactly these arguments.
   std::string commandLine;

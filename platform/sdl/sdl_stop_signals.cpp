@@ -22,7 +22,13 @@ void CatchStopSignals() {
   sigemptyset(&action.sa_mask);
   // Calls the signal lands in carry on; the loop notices within a refresh.
   action.sa_flags = SA_RESTART;
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signalNumber, &action, nullptr);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    // One the program was started with set to be ignored (nohup's SIGHUP,
+    // say) stays ignored: whoever started it asked for that.
+    struct sigaction inherited;
+    if (sigaction(signalNumber, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(signalNumber, &action, nullptr);
+  }
 }
 
 int StopSignalCame() { return g_stopSignal.load() != 0; }

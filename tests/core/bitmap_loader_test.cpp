@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/core/utf8_paths.h"
 
 #if defined(_WIN32)
 #include <process.h>
@@ -209,7 +213,6 @@ TEST(BitmapLoader, LoadsWellFormedFilesTopRowFirst) {
       {"65535-bit, 1 wide", Consistent(1, 2, 65535), 8192, 54},
       {"bfOffBits past the rows' start", WithOffBits(Consistent(4, 3, 8, 2), 2000), 4, 62},
       {"bfOffBits inside the headers", WithOffBits(Consistent(4, 3, 8, 2), 14), 4, 62},
-      {"biSize other than 40", WithInfoSize(Consistent(4, 3, 8, 2), 124), 4, 62},
       {"height 0", Consistent(4, 0, 8), 4, 1078},
   };
   for (const AcceptedCase& c : cases) {
@@ -307,6 +310,9 @@ void ExpectRefused(const RefusedCase& c) {
   EXPECT_EQ(load.reason, c.reason);
 }
 
+// The signature first, so that whatever is no BMP is named as such; then
+// the information header's size, as only the 40-byte form is laid out as
+// read; then planes, compression and bit count.
 TEST(BitmapLoader, HeaderTestsRefuseInOrder) {
   const BmpFile good = Consistent(4, 2, 8);
   const uint16_t bm = 0x4D42, ba = 0x4142;
@@ -320,10 +326,42 @@ TEST(BitmapLoader, HeaderTestsRefuseInOrder) {
       {"0 bits", Serialize(Altered(good, bm, 1, 0, 0)), "fewer than 8 bits per pixel"},
       {"first word BA", Serialize(Altered(good, ba, 1, 0, 8)), "not a BMP file"},
       {"first word 0", Serialize(Altered(good, 0, 1, 0, 8)), "not a BMP file"},
-      {"all four wrong", Serialize(Altered(good, ba, 2, 1, 4)), "plane count is not 1"},
-      {"last three wrong", Serialize(Altered(good, ba, 1, 1, 4)), "compressed"},
-      {"last two wrong", Serialize(Altered(good, ba, 1, 0, 4)), "fewer than 8 bits per pixel"},
+      {"all four wrong", Serialize(Altered(good, ba, 2, 1, 4)), "not a BMP file"},
+      {"the last three wrong", Serialize(Altered(good, bm, 2, 1, 4)), "plane count is not 1"},
+      {"the last two wrong", Serialize(Altered(good, bm, 1, 1, 4)), "compressed"},
       {"wrong word before width 0", Serialize(Altered(Header(0, 2), ba, 1, 0, 8)), "not a BMP file"},
+      {"wrong word and header size", Serialize(WithInfoSize(Altered(good, ba, 1, 0, 8), 124)), "not a BMP file"},
+      {"header size and planes wrong", Serialize(WithInfoSize(Altered(good, bm, 2, 0, 8), 108)),
+       "info header of 108 bytes: only the 40-byte form is read"},
+  };
+  for (const RefusedCase& c : cases) ExpectRefused(c);
+}
+
+// Every other size of information header is refused with its own reason,
+// also in a file too short to hold the 40 bytes (the 12-byte form's
+// headers end at offset 26).
+TEST(BitmapLoader, RefusesEveryOtherInfoHeaderSize) {
+  for (uint32_t size : {0u, 12u, 39u, 41u, 52u, 56u, 64u, 108u, 124u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(size);
+    const std::string reason =
+        "info header of " + std::to_string(size) + " bytes: only the 40-byte form is read";
+    ExpectRefused({"whole file", Serialize(WithInfoSize(Consistent(4, 3, 8), size)), reason.c_str()});
+    ExpectRefused({"26 bytes", Cut(Serialize(WithInfoSize(Consistent(4, 3, 8), size)), 26), reason.c_str()});
+  }
+}
+
+// What is no BMP at all is named so, whatever its first bytes.
+TEST(BitmapLoader, NamesEveryOtherKindOfFileNotABmp) {
+  const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  Bytes elf = {0x7F, 'E', 'L', 'F', 2, 1, 1, 0};
+  elf.resize(64, 0);
+  const std::string text = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin\n";
+  const std::string readme = "# Zinnober Lightsource Logo\n\nA real-time, software-rendered graphics demo.\n";
+  const RefusedCase cases[] = {
+      {"a PNG", png, "not a BMP file"},
+      {"a program", elf, "not a BMP file"},
+      {"a password file", Bytes(text.begin(), text.end()), "not a BMP file"},
+      {"a text", Bytes(readme.begin(), readme.end()), "not a BMP file"},
   };
   for (const RefusedCase& c : cases) ExpectRefused(c);
 }
@@ -403,6 +441,26 @@ TEST(BitmapLoader, UnopenablePathsGiveMinusOneWithTheSystemsReason) {
   EXPECT_EQ(LoadBitmapFile("no such file.bmp", nullptr), -2);
 }
 
+// A name is UTF-8 on every system: a file in a folder named in several
+// scripts opens by that name, and one that is not there is named missing.
+TEST(BitmapLoader, OpensNamesInAnyScript) {
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / PathOf("bitmap_loader_" + std::to_string(getpid()) + " " +
+                                                          kFolderInManyScripts);
+  std::filesystem::create_directories(folder);
+  const Bytes bytes = Serialize(Consistent(4, 3, 8));
+  std::ofstream(folder / PathOf("\xd0\xbb\xd0\xbe\xd0\xb3\xd0\xbe.bmp"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  Load load = LoadPath(NameOf(folder / PathOf("\xd0\xbb\xd0\xbe\xd0\xb3\xd0\xbe.bmp")).c_str());
+  EXPECT_EQ(load.result, 1) << load.reason;
+  EXPECT_EQ(load.image.width, 4);
+  FreeBitmapImage(&load.image);
+  Load missing = LoadPath(NameOf(folder / "lgo320.bmp").c_str());
+  EXPECT_EQ(missing.result, -1);
+  EXPECT_EQ(missing.reason.rfind("cannot be opened: ", 0), 0u) << missing.reason;
+  std::filesystem::remove_all(folder);
+}
+
 #if !defined(_WIN32)
 // Whatever the name leads to must be a regular file, tested on the opened
 // handle: a FIFO with no writer, a device, a socket and a folder, each also
@@ -442,8 +500,8 @@ TEST(BitmapLoader, RefusesWhatIsNoRegularFileWithoutWaiting) {
       {"/dev/null", "not a regular file"},
       {dir + "/device-link.bmp", "not a regular file"},
       {dir, "not a regular file"},
-      // A socket cannot even be opened.
-      {socketPath, std::string("cannot be opened: ") + std::strerror(ENXIO)},
+      // A socket cannot even be opened; it is no file either.
+      {socketPath, "not a regular file"},
       {dir + "/loop-a.bmp", std::string("cannot be opened: ") + std::strerror(ELOOP)},
   };
   // Permission checks do not apply to root.

@@ -28,106 +28,17 @@
 #include "effect/effect_setup.h"
 #include "raster/pixel_frames.h"
 #include "raster/resolve_frame.h"
+#include "tool_fixture.h"
 
 extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace tool_fixture;
 
-const std::string kTool = LIGHTSOURCE_BINARY_DIR "/lightsource-frames";
-const std::string kLogo = LIGHTSOURCE_SOURCE_DIR "/assets/lgo320.bmp";
+const std::string kTool = kFramesTool;
 
-// A 200 KiB file system at folder, holding one file of the given size
-// (which leaves no room for a frame); false where it cannot be mounted.
-bool MountFullDisk(const fs::path& folder, const char* file, size_t bytes) {
-  fs::create_directory(folder);
-  if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=200k") != 0) return false;
-  std::ofstream(folder / file) << std::string(bytes, 'k');
-  return true;
-}
-
-class FramesTool : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("frames-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-            std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs the tool; returns its exit code and keeps what it wrote to stderr
-  // and to stdout. limitSeconds > 0 kills a run that takes longer.
-  int Run(const std::string& args, int limitSeconds = 0, const std::string& prefix = "") {
-    const std::string base = (dir_.parent_path() / dir_.filename()).string();
-    const std::string errPath = base + ".stderr";
-    const std::string outPath = base + ".stdout";
-    std::string limit = limitSeconds > 0 ? "timeout -s KILL " + std::to_string(limitSeconds) + " " : "";
-    std::string cmd = "cd '" + dir_.string() + "' && " + limit + prefix + "'" + kTool + "' " + args + " 2> '" +
-                      errPath + "' > '" + outPath + "'";
-    int status = std::system(cmd.c_str());
-    stderr_ = ReadWhole(errPath);
-    stdout_ = ReadWhole(outPath);
-    fs::remove(errPath);
-    fs::remove(outPath);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  static std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  std::vector<uint8_t> Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  size_t FileCount() {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-  }
-
-  // Everything below the test folder as it stands: for each path its kind
-  // and what identifies its state (a file's bytes and mode, a link's
-  // target, a device's number).
-  std::map<std::string, std::string> Snapshot() {
-    std::map<std::string, std::string> out;
-    AddToSnapshot(dir_, &out);
-    return out;
-  }
-
-  void AddToSnapshot(const fs::path& folder, std::map<std::string, std::string>* out) {
-    // Not the recursive iterator: it follows what it meets, loops of links too.
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-      struct stat info;
-      const std::string path = entry.path().string();
-      if (lstat(path.c_str(), &info) != 0) {
-        ADD_FAILURE() << "cannot look at " << path;
-        continue;
-      }
-      std::string state = std::to_string(info.st_mode) + " " + std::to_string(info.st_ino) + " ";
-      if (S_ISREG(info.st_mode)) {
-        std::ifstream in(path, std::ios::binary);
-        state.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      } else if (S_ISLNK(info.st_mode)) {
-        state += fs::read_symlink(path).string();
-      } else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
-        state += std::to_string(info.st_rdev);
-      }
-      // Named below dir_ by hand: fs::relative would follow the links.
-      (*out)[path.substr(dir_.string().size())] = state;
-      if (S_ISDIR(info.st_mode)) AddToSnapshot(entry.path(), out);
-    }
-  }
-
-  std::string Bytes(const std::string& name) { return ReadWhole((dir_ / name).string()); }
-
-  fs::path dir_;
-  std::string stderr_;
-  std::string stdout_;
-};
+using FramesTool = ToolTest;
 
 TEST_F(FramesTool, WritesAllThreeOutputsOfOneFrame) {
   ASSERT_EQ(Run("--logo '" + kLogo + "' --ms 23000 --png f.png --rgb565 f.raw --accum a.raw"), 0) << stderr_;
@@ -146,10 +57,46 @@ TEST_F(FramesTool, WritesAllThreeOutputsOfOneFrame) {
   }
 }
 
-TEST_F(FramesTool, LogoDefaultsToTheWorkingDirectory) {
-  fs::copy_file(kLogo, dir_ / "lgo320.bmp");
-  EXPECT_EQ(Run("--ms 0 --rgb565 f.raw"), 0) << stderr_;
-  EXPECT_EQ(Read("f.raw").size(), 153600u);
+// Without --logo the tool looks where the demo looks: the working folder,
+// then beside the program, then the installed data folder reached from the
+// program's folder; the first place with anything by the name is the one
+// read. A copy of the tool in inst/bin/ of the working folder, with a good
+// logo in one place and a file that is no BMP in each later one.
+TEST_F(FramesTool, FindsTheLogoWhereTheDemoLooks) {
+  enum Place { kHere, kBeside, kData, kNowhere };
+  const fs::path places[] = {dir_, dir_ / "inst/bin", dir_ / "inst/share/lightsource"};
+  fs::create_directories(places[kBeside]);
+  fs::create_directories(places[kData]);
+  const fs::path program = places[kBeside] / "lightsource-frames";
+  fs::copy_file(kTool, program);
+  tool_ = program.string();
+  const std::string here = dir_.string();
+  struct Case {
+    Place good;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {kHere, 0, ""},
+      {kBeside, 0, ""},
+      {kData, 0, ""},
+      {kNowhere, 1,
+       "lightsource-frames: lgo320.bmp: not in the working folder (" + here + ") nor beside the program (" + here +
+           "/inst/bin/lgo320.bmp) nor in the data folder (" + here + "/inst/share/lightsource/lgo320.bmp)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.good);
+    for (int place = kHere; place < kNowhere; ++place) {
+      const fs::path logo = places[place] / "lgo320.bmp";
+      fs::remove(logo);
+      if (place == c.good) fs::copy_file(kLogo, logo);
+      if (place > c.good && c.good != kNowhere) std::ofstream(logo) << "no BMP";
+    }
+    EXPECT_EQ(Run("--ms 0 --rgb565 f.raw"), c.code);
+    EXPECT_EQ(stderr_, c.message);
+    EXPECT_EQ(fs::exists(dir_ / "f.raw"), c.code == 0);
+    fs::remove(dir_ / "f.raw");
+  }
 }
 
 TEST_F(FramesTool, SequenceNamesEachFrameByItsTime) {
@@ -228,6 +175,10 @@ TEST_F(FramesTool, RejectsBadArgumentsWithUsage) {
       {"--ms 0 --png f.png --png-compression 10", "--png-compression takes a level from 0 to 9"},
       {"--ms 0 --png f.png --png-compression -1", "--png-compression takes a level"},
       {"--ms 0 --png f.png --png-compression ''", "--png-compression takes a level"},
+      // Control characters in what is quoted back show as escapes.
+      {"--ms '1\n2' --png f.png", "--ms takes a whole number of milliseconds from 0 to 4294967295: \"1\\n2\""},
+      {"'--bogus\x1b[31m'", "unknown option \"--bogus\\x1b[31m\""},
+      {"--ms 0 'f\t.png'", "unexpected argument \"f\\t.png\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -411,28 +362,74 @@ TEST_F(FramesTool, ProgressOnlyOnATerminal) {
   close(terminal);
 }
 
-// The README's recipe for a video, with the system's ffmpeg: the frames
-// stream into it, and read back raw they are the frames the tool wrote.
-TEST_F(FramesTool, StreamMakesAVideoWithFfmpeg) {
+// The text with each shell command on one line: a line ending in a
+// continuation or a pipe joined to the next.
+std::string JoinedLines(std::string text) {
+  for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos;) {
+    size_t start = at, end = at + 1;
+    while (start > 0 && text[start - 1] == ' ') --start;
+    if (start == 0 || (text[start - 1] != '\\' && text[start - 1] != '|')) {
+      ++at;
+      continue;
+    }
+    if (text[start - 1] == '\\') --start;
+    while (start > 0 && text[start - 1] == ' ') --start;
+    while (end < text.size() && text[end] == ' ') ++end;
+    text.replace(start, end - start, " ");
+    at = start;
+  }
+  return text;
+}
+
+// The video and GIF recipes of docs/video.md with the system's ffmpeg, over
+// one second: each file's format, size, frame rate and frame count. And the
+// stream read back raw is the frames the tool wrote.
+TEST_F(FramesTool, StreamMakesAVideoAndAGifWithFfmpeg) {
   if (std::system("command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null") != 0) {
     GTEST_SKIP() << "ffmpeg is not installed";
   }
   const std::string tool = "'" + kTool + "' --logo '" + kLogo + "' ";
-  const std::string cmd =
-      "cd '" + dir_.string() + "' && " + tool +
-      "--ms 0:1000 --fps 60 --rgb565 - | ffmpeg -loglevel error -f rawvideo -pixel_format rgb565le"
-      " -video_size 320x240 -framerate 60 -i - out.mp4 && " + tool +
-      "--ms 0:100 --fps 60 --rgb565 - | ffmpeg -loglevel error -f rawvideo -pixel_format rgb565le"
-      " -video_size 320x240 -framerate 60 -i - -f rawvideo -pix_fmt rgb565le back.raw";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const std::string probe = "ffprobe -v error -count_frames -select_streams v:0 -show_entries"
-                            " stream=width,height,nb_read_frames -of csv=p=0 '" + (dir_ / "out.mp4").string() + "'";
-  FILE* pipe = popen(probe.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char line[200] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
-  pclose(pipe);
-  EXPECT_EQ(std::string(line), "320,240,61\n");
+  const std::string doc = JoinedLines(ReadWhole(LIGHTSOURCE_SOURCE_DIR "/docs/video.md"));
+  struct Recipe {
+    const char* command;  // as the recipe has it, after the frames' times
+    const char* file;
+    std::vector<std::string> probed;  // what ffprobe reports of the file
+  };
+  const Recipe recipes[] = {
+      {"--fps 60 --rgb565 - | ffmpeg -f rawvideo -pixel_format rgb565le -video_size 320x240 -framerate 60 -i - "
+       "-vf scale=640:480:flags=neighbor -pix_fmt yuv420p out.mp4",
+       "out.mp4",
+       {"codec_name=h264", "width=640", "height=480", "pix_fmt=yuv420p", "r_frame_rate=60/1", "nb_read_frames=61"}},
+      {"--fps 25 --rgb565 - | ffmpeg -f rawvideo -pixel_format rgb565le -video_size 320x240 -framerate 25 -i - "
+       "-vf 'split[a][b];[a]palettegen[p];[b][p]paletteuse' out.gif",
+       "out.gif",
+       {"codec_name=gif", "width=320", "height=240", "r_frame_rate=25/1", "nb_read_frames=26"}},
+  };
+  for (const Recipe& recipe : recipes) {
+    std::string command = recipe.command;
+    EXPECT_NE(doc.find(command), std::string::npos) << "docs/video.md does not hold " << command;
+    command.replace(command.find("| ffmpeg "), 9, "| ffmpeg -loglevel error ");
+    const std::string cmd = "cd '" + dir_.string() + "' && " + tool + "--ms 0:1000 " + command;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const std::string probe = "ffprobe -v error -count_frames -select_streams v:0 -show_entries"
+                              " stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_read_frames"
+                              " -of default=noprint_wrappers=1 '" + (dir_ / recipe.file).string() + "'";
+    FILE* pipe = popen(probe.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> lines;
+    char line[200];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) lines.push_back(std::string(line, std::strcspn(line, "\n")));
+    pclose(pipe);
+    for (const std::string& expected : recipe.probed) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+          << recipe.file << ": no " << expected << " in what ffprobe reports";
+    }
+  }
+
+  const std::string back = "cd '" + dir_.string() + "' && " + tool +
+                           "--ms 0:100 --fps 60 --rgb565 - | ffmpeg -loglevel error -f rawvideo -pixel_format rgb565le"
+                           " -video_size 320x240 -framerate 60 -i - -f rawvideo -pix_fmt rgb565le back.raw";
+  ASSERT_EQ(std::system(back.c_str()), 0);
   ASSERT_EQ(Run("--logo '" + kLogo + "' --ms 0:100 --fps 60 --rgb565 'f{ms:03}.raw'"), 0) << stderr_;
   std::string frames;
   for (const char* ms : {"000", "016", "033", "050", "066", "083", "100"}) frames += Bytes("f" + std::string(ms) + ".raw");
@@ -471,7 +468,7 @@ TEST_F(FramesTool, UnusableLogoGivesOneLineExitOneAndNoOutput) {
   };
   std::vector<Case> logos = {
       {"missing.bmp", "cannot be opened: No such file or directory"},
-      {"text.bmp", "plane count is not 1"},
+      {"text.bmp", "not a BMP file"},
       {"deep.bmp", "not 8 bits per pixel"},
       {".", "not a regular file"},
       // Refused at once, never waited on.
@@ -504,15 +501,7 @@ TEST_F(FramesTool, RefusedOrFailedOutputsLeaveEverythingAsItWas) {
   const std::string logo = "--logo '" + kLogo + "' --ms 0 ";
   const bool root = geteuid() == 0;
   const bool canDropPrivileges = root && std::system("command -v setpriv >/dev/null") == 0;
-  struct Case {
-    const char* name;
-    // Makes what the run meets; false when this system cannot (row skipped).
-    bool (*prepare)(const fs::path& dir);
-    std::string args;
-    const char* message;
-    std::string prefix;  // before the tool on the command line
-  };
-  const Case cases[] = {
+  ExpectRefusedLeavingAllAsItWas({
       {"a device node",
        [](const fs::path& dir) { return mknod((dir / "myfull").c_str(), S_IFCHR | 0644, makedev(1, 7)) == 0; },
        logo + "--rgb565 myfull", "lightsource-frames: myfull: not a regular file\n", ""},
@@ -566,22 +555,7 @@ TEST_F(FramesTool, RefusedOrFailedOutputsLeaveEverythingAsItWas) {
        [](const fs::path& dir) { return MountFullDisk(dir / "t", "keep.png", 190000); },
        logo + "--png t/keep.png", "lightsource-frames: t/keep.png: cannot be written: No space left on device\n",
        ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    if (!c.prepare(dir_)) {
-      std::printf("skipped (this system cannot make it): %s\n", c.name);
-      umount2((dir_ / "t").c_str(), MNT_DETACH);
-      continue;
-    }
-    std::map<std::string, std::string> before = Snapshot();
-    EXPECT_EQ(Run(c.args, 20, c.prefix), 1);
-    EXPECT_EQ(stderr_, c.message);
-    EXPECT_EQ(Snapshot(), before);
-    umount2((dir_ / "t").c_str(), MNT_DETACH);
-  }
+  });
 }
 
 // A link to a regular file is followed: the link stays and the file it

@@ -1,6 +1,6 @@
-// The frames tool's PNG encoder: what it writes decodes (with stb_image, a
-// decoder apart from the encoder) to the ScreenFrame with every field
-// widened by repeating its top bits.
+// The PNG encoder: what it writes decodes (with stb_image, a decoder apart
+// from the encoder) to the ScreenFrame with every field widened by repeating
+// its top bits, and to an RGBA picture's own bytes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,6 +62,29 @@ TEST(ScreenPng, DecodesToTheFrameWithEveryFieldWidened) {
   }
   stbi_image_free(rgb);
   ReleaseScreenFrame(screen);
+}
+
+// An RGBA picture (the icons') decodes to its bytes, alpha included; bytes
+// that do not match the size are refused.
+TEST(ScreenPng, RgbaPictureDecodesToItsBytes) {
+  const int width = 5, height = 3;
+  std::vector<uint8_t> rgba(width * height * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 37 + 11);
+  std::vector<uint8_t> png;
+  ASSERT_EQ(EncodeRgbaPng(width, height, rgba, &png), 1);
+  int w = 0, h = 0, channels = 0;
+  uint8_t* decoded = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &channels, 0);
+  ASSERT_NE(decoded, nullptr) << stbi_failure_reason();
+  EXPECT_EQ(w, width);
+  EXPECT_EQ(h, height);
+  ASSERT_EQ(channels, 4);
+  EXPECT_EQ(std::vector<uint8_t>(decoded, decoded + rgba.size()), rgba);
+  stbi_image_free(decoded);
+
+  rgba.pop_back();
+  EXPECT_EQ(EncodeRgbaPng(width, height, rgba, &png), 0);
+  EXPECT_TRUE(png.empty());
+  EXPECT_EQ(EncodeRgbaPng(0, height, {}, &png), 0);
 }
 
 }  // namespace

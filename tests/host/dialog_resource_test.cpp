@@ -1,6 +1,8 @@
 // Dialog 103: the data every backend lays out, the committed .rc file's
 // DIALOG block written from it, and what the Windows resource compiler
-// makes of that block, read back from the compiled resource.
+// makes of that block, read back from the compiled resource. The data and
+// the compiled resource are each held to the dialog's values as written
+// out in this file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,24 +30,68 @@ std::string DialogBlock() {
   return block;
 }
 
+// What the driver dialog is, written out here rather than taken from the
+// data under test. Styles are the platform's values.
+constexpr uint32_t kPopup = 0x80000000, kChild = 0x40000000, kVisible = 0x10000000;
+constexpr uint32_t kCaption = 0x00C00000, kBorder = 0x00800000, kVerticalScroll = 0x00200000;
+constexpr uint32_t kSystemMenu = 0x00080000, kTabStop = 0x00010000;
+constexpr uint32_t kModalFrame = 0x80, kSetFont = 0x40, kThreeDLook = 0x4;
+constexpr uint32_t kGroupBoxStyle = 0x7, kPushStyle = 0x0, kDefaultPushStyle = 0x1;
+constexpr uint32_t kListNotify = 0x1, kListSort = 0x2, kListHasStrings = 0x40;
+constexpr uint32_t kEnhancedMetafile = 0xF;
+
+constexpr uint32_t kDialogStyle = kPopup | kVisible | kCaption | kSystemMenu | kModalFrame | kSetFont | kThreeDLook;
+static_assert(kDialogStyle == 0x90C800C4, "the styles make up the dialog's style word");
+
+struct ExpectedControl {
+  DialogControlKind kind;
+  int id;
+  const char* className;
+  const char* text;  // null: none
+  int x, y, width, height;
+  uint32_t style;
+};
+
+// In tab order.
+const ExpectedControl kExpectedControls[] = {
+    {kGroupBox, -1, "BUTTON", "Vorhandene Treiber: ", 8, 10, 124, 91, kChild | kVisible | kGroupBoxStyle},
+    {kListBox, 102, "LISTBOX", nullptr, 14, 22, 111, 77,
+     kChild | kVisible | kBorder | kVerticalScroll | kTabStop | kListNotify | kListSort | kListHasStrings},
+    {kDefaultButton, 1, "BUTTON", "&Ok", 140, 69, 40, 14, kChild | kVisible | kTabStop | kDefaultPushStyle},
+    {kButton, 2, "BUTTON", "Abbruch", 140, 86, 40, 14, kChild | kVisible | kTabStop | kPushStyle},
+    {kPicture, 101, "STATIC", "101", 150, 32, 20, 18, kChild | kVisible | kEnhancedMetafile},
+};
+
+std::string OrNone(const char* text) { return text != nullptr ? text : "(none)"; }
+
 TEST(DialogResource, DataIsTheDriverDialog) {
   const DialogTemplate& d = g_dialog103;
   EXPECT_EQ(d.id, 103);
-  EXPECT_EQ(d.languagePrimary, 7);
-  EXPECT_EQ(d.languageSub, 1);
-  EXPECT_EQ(d.style, 0x90C800C4u);
+  EXPECT_EQ(d.languagePrimary, 7);  // German
+  EXPECT_EQ(d.languageSub, 1);      // Germany
+  EXPECT_EQ(d.x, 25);
+  EXPECT_EQ(d.y, 32);
+  EXPECT_EQ(d.width, 190);
+  EXPECT_EQ(d.height, 110);
+  EXPECT_EQ(d.style, kDialogStyle);
   EXPECT_STREQ(d.caption, "Direct Draw Display Auswahl");
   EXPECT_STREQ(d.fontName, "Helv");
   EXPECT_EQ(d.fontPoints, 8);
-  ASSERT_EQ(d.controlCount, 5);
-  // In tab order: group box, list box, Ok (the default), Abbruch, picture.
-  const int ids[] = {-1, 102, 1, 2, 101};
-  const DialogControlKind kinds[] = {kGroupBox, kListBox, kDefaultButton, kButton, kPicture};
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(d.controls[i].id, ids[i]);
-    EXPECT_EQ(d.controls[i].kind, kinds[i]);
+  ASSERT_EQ(d.controlCount, int(std::size(kExpectedControls)));
+  for (int i = 0; i < d.controlCount; ++i) {
+    const DialogControl& c = d.controls[i];
+    const ExpectedControl& e = kExpectedControls[i];
+    SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string(e.id));
+    EXPECT_EQ(c.kind, e.kind);
+    EXPECT_EQ(c.id, e.id);
+    EXPECT_STREQ(c.className, e.className);
+    EXPECT_EQ(OrNone(c.text), OrNone(e.text));
+    EXPECT_EQ(c.x, e.x);
+    EXPECT_EQ(c.y, e.y);
+    EXPECT_EQ(c.width, e.width);
+    EXPECT_EQ(c.height, e.height);
+    EXPECT_EQ(c.style, e.style) << std::hex << c.style << " against " << e.style;
   }
-  EXPECT_STREQ(d.controls[0].text, "Vorhandene Treiber: ");  // ends in a blank
 }
 
 TEST(DialogResource, CommittedRcHoldsTheBlockWrittenFromTheData) {
@@ -97,27 +143,20 @@ TEST(DialogResource, ResourceCompilerGivesTheValuesBack) {
     if (!line.empty()) lines.push_back(line);
   }
 
-  const DialogTemplate& d = g_dialog103;
+  // Control ids are 16-bit words in the compiled template: -1 is 65535.
+  std::vector<std::string> expected = {
+      "LANGUAGE 7, 1",
+      "103 DIALOG MOVEABLE PURE DISCARDABLE 25, 32, 190, 110",
+      "STYLE 0x90c800c4",
+      "CAPTION \"Direct Draw Display Auswahl\"",
+      "FONT 8, \"Helv\"",
+      "BEGIN",
+  };
   char line[256];
-  std::vector<std::string> expected;
-  std::snprintf(line, sizeof line, "LANGUAGE %d, %d", d.languagePrimary, d.languageSub);
-  expected.push_back(line);
-  std::snprintf(line, sizeof line, "%d DIALOG MOVEABLE PURE DISCARDABLE %d, %d, %d, %d", d.id, d.x,
-                d.y, d.width, d.height);
-  expected.push_back(line);
-  std::snprintf(line, sizeof line, "STYLE 0x%08x", unsigned(d.style));
-  expected.push_back(line);
-  std::snprintf(line, sizeof line, "CAPTION \"%s\"", d.caption);
-  expected.push_back(line);
-  std::snprintf(line, sizeof line, "FONT %d, \"%s\"", d.fontPoints, d.fontName);
-  expected.push_back(line);
-  expected.push_back("BEGIN");
-  for (int i = 0; i < d.controlCount; ++i) {
-    const DialogControl& c = d.controls[i];
-    // Control ids are 16-bit words in the compiled template: -1 is 65535.
+  for (const ExpectedControl& c : kExpectedControls) {
     std::snprintf(line, sizeof line, "  CONTROL \"%s\", %d, \"%s\", 0x%08x, %d, %d, %d, %d",
-                  c.text != nullptr ? c.text : "", c.id & 0xFFFF, c.className, unsigned(c.style),
-                  c.x, c.y, c.width, c.height);
+                  c.text != nullptr ? c.text : "", c.id & 0xFFFF, c.className, unsigned(c.style), c.x, c.y,
+                  c.width, c.height);
     expected.push_back(line);
   }
   expected.push_back("END");

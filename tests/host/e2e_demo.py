@@ -362,11 +362,12 @@ class Demo:
     only when beside_logo is set."""
 
     def __init__(self, args, env, with_logo=True, prepare=None, beside_logo=False, options=(),
-                 launcher=None):
+                 launcher=None, stdout=subprocess.PIPE, preexec_fn=None):
         """prepare: called with the logo's path in the folder before the start;
         beside_logo: a copy of the logo beside the program too; options: the
         program's arguments; launcher: turns the program's copy in the
-        folder's bin/ into the command that starts it (under Wine, say)."""
+        folder's bin/ into the command that starts it (under Wine, say);
+        stdout and preexec_fn: as subprocess.Popen takes them."""
         self.folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
         if with_logo:
             shutil.copy(args.logo, os.path.join(self.folder, "lgo320.bmp"))
@@ -380,8 +381,8 @@ class Demo:
             shutil.copy(args.logo, os.path.join(self.bin, "lgo320.bmp"))
         command = (launcher(program) if launcher else [program]) + list(options)
         self.process = subprocess.Popen(command, cwd=self.folder, env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        text=True)
+                                        stdout=stdout, stderr=subprocess.PIPE,
+                                        text=True, preexec_fn=preexec_fn)
 
     def __enter__(self):
         return self
@@ -453,11 +454,11 @@ def case_close(args, env):
 
 def case_start_failures(args, env):
     # The logo missing on the X server: the program never tries to open a
-    # window, and both places the logo is looked for are named. With no
+    # window, and every place the logo is looked for is named. With no
     # display at all the display drivers cannot be listed, which start-up
     # settles before it reads the logo: the line says so, with the reason.
     missing = ("lightsource: lgo320.bmp: not in the working folder ({folder}) nor beside the program"
-               " ({folder}/bin/lgo320.bmp)\n")
+               " ({folder}/bin/lgo320.bmp) nor in the data folder ({folder}/share/lightsource/lgo320.bmp)\n")
     no_display = ("lightsource: the display drivers: cannot be listed: no display"
                   " (DISPLAY and WAYLAND_DISPLAY are unset)\n")
     cases = (
@@ -703,6 +704,86 @@ def case_screenshot(args, env):
         press_escape_until_exit(env, window, demo.process)
 
 
+def screenshots_in(folder):
+    return sorted(n for n in os.listdir(folder) if re.fullmatch(r"lightsource-\d+-\d+\.png", n))
+
+
+def wait_for_screenshots(demo, count):
+    """Waits until count screenshots are in the demo's folder."""
+    deadline = time.monotonic() + APPEAR_LIMIT_S
+    while len(screenshots_in(demo.folder)) < count:
+        if demo.process.poll() is not None:
+            raise Failure("the program ended (code %d) while writing a screenshot: %r"
+                          % (demo.process.returncode, demo.process.stderr.read()))
+        if time.monotonic() > deadline:
+            raise Failure("%d screenshot(s) never appeared" % count)
+        time.sleep(0.02)
+
+
+def full_pipe():
+    """A pipe nobody reads, already full: a write to it waits for ever."""
+    read_end, write_end = os.pipe()
+    os.set_blocking(write_end, False)
+    try:
+        while True:
+            os.write(write_end, b"x" * 65536)
+    except BlockingIOError:
+        pass
+    os.set_blocking(write_end, True)
+    return read_end, write_end
+
+
+def case_screenshot_streams(args, env):
+    """The names F12 prints, into whatever standard output the demo has: a
+    reader that goes away (the names stop, the demo goes on), none at all (the
+    null device, never a stranger's descriptor), and one that never reads
+    (the writer waits for ever, and still Escape and SIGTERM end the demo)."""
+    with Demo(args, env) as demo:
+        window = find_window(env, demo.process)
+        first = wait_for_picture(env, window, 1)
+        press(env, window, "F12")
+        read_line(demo.process.stdout, APPEAR_LIMIT_S, "F12")
+        demo.process.stdout.close()
+        for count in (2, 3):
+            press(env, window, "F12")
+            wait_for_screenshots(demo, count)
+        check_motion(env, window, first)
+        press_escape_until_exit(env, window, demo.process)
+    print("a reader gone: three screenshots, the demo went on")
+
+    with Demo(args, env, stdout=None, preexec_fn=lambda: os.close(1)) as demo:
+        window = find_window(env, demo.process)
+        first = wait_for_picture(env, window, 1)
+        for count in (1, 2):
+            press(env, window, "F12")
+            wait_for_screenshots(demo, count)
+        check_motion(env, window, first)
+        press_escape_until_exit(env, window, demo.process)
+    print("no standard output: two screenshots, the demo went on")
+
+    for how in ("Escape", "SIGTERM"):
+        read_end, write_end = full_pipe()
+        try:
+            with Demo(args, env, stdout=write_end) as demo:
+                os.close(write_end)
+                write_end = None
+                window = find_window(env, demo.process)
+                wait_for_picture(env, window, 1)
+                press(env, window, "F12")
+                # The file is in place; its name waits for a reader.
+                wait_for_screenshots(demo, 1)
+                time.sleep(0.2)
+                if how == "Escape":
+                    press(env, window, "Escape")
+                else:
+                    demo.process.send_signal(signal.SIGTERM)
+                wait_exit(demo.process, 0, "%s while the name waits for a reader" % how)
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+
+
 def case_bad_logos(args, env):
     """What is no regular file is refused at once: no wait on a FIFO with
     no writer, no endless read of a device, no folder read as a file."""
@@ -756,6 +837,21 @@ def case_signals(args, env):
                 if wait_exit(demo.process, 0, "%s %s" % (number.name, when)):
                     raise Failure("a line on standard error after %s" % number.name)
                 check_no_leftover(demo)
+    # Started as nohup starts a program, SIGHUP ignored: it stays ignored.
+    def ignore_hangup():
+        signal.signal(signal.SIGHUP, signal.SIG_IGN)
+
+    with Demo(args, env, preexec_fn=ignore_hangup) as demo:
+        window = find_window(env, demo.process)
+        wait_for_picture(env, window, 1)
+        if catches(demo.process.pid, signal.SIGHUP):
+            raise Failure("the program replaced the ignore of SIGHUP it was started with")
+        demo.process.send_signal(signal.SIGHUP)
+        time.sleep(0.5)
+        if demo.process.poll() is not None:
+            raise Failure("SIGHUP ended a program started to ignore it")
+        press_escape_until_exit(env, window, demo.process)
+    print("SIGHUP ignored from the start: passed by")
 
 
 def case_lost_window(args, env):
@@ -1199,6 +1295,7 @@ CASES = {
     "scale": case_scale,
     "full-screen": case_full_screen,
     "screenshot": case_screenshot,
+    "screenshot-streams": case_screenshot_streams,
     "lost-display": case_lost_display,
     "stretch": case_stretch,
     "covering": case_covering,

@@ -1,6 +1,8 @@
 // F12 on the scripted backend: the writer's file, its name and its bytes,
 // the line on standard output, presses while a screenshot is being written,
-// and a failed write.
+// names planted to redirect or block it, and a writer held up at the end.
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -149,26 +151,105 @@ TEST_F(Screenshot, PressesDuringAWriteGiveOneShotAfterIt) {
   EXPECT_EQ(FolderFiles(), (std::set<std::string>{"lgo320.bmp", NameOf(1), NameOf(4)}));
 }
 
-TEST_F(Screenshot, AFailedWriteIsOneLineOnStandardErrorAndTheDemoGoesOn) {
-  // A folder where the temporary file would go.
-  std::filesystem::create_directory(folder_ + "/" + NameOf(1) + ".part");
-  testing::internal::CaptureStderr();
-  std::string out = Run(4, [](int n) {
-    if (n == 1) PressF12();
-    // Once the failed writer has given up, the next press works.
-    if (n == 3) {
-      while (ScreenshotWriterBusy()) std::this_thread::yield();
-      PressF12();
+// Whatever is planted at the screenshot's name that is not a regular file
+// (a link, even to a file the demo may write, a FIFO, a folder) is left as
+// it is: one line on standard error, and the demo goes on; the next press
+// works.
+TEST_F(Screenshot, ANameThatIsNoRegularFileIsRefusedAndTheDemoGoesOn) {
+  const std::string victim = folder_ + "/victim";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> plant;
+  };
+  const Case cases[] = {
+      {"a link to a file", [&](const std::string& path) { symlink(victim.c_str(), path.c_str()); }},
+      {"a link to nothing", [](const std::string& path) { symlink("nowhere", path.c_str()); }},
+      {"a FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }},
+      {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+  };
+  int frame = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    { std::ofstream(victim) << "not to be overwritten"; }
+    const std::string planted = folder_ + "/" + NameOf(frame + 1);
+    c.plant(planted);
+    std::vector<DWORD> ticks;
+    for (int n = frame + 1; n <= frame + 3; ++n) {
+      ticks.push_back(FirstReading(n));
+      ticks.push_back(SecondReading(n));
     }
-  }, nullptr);
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err.find(NameOf(1) + ".part: cannot create the screenshot"), std::string("lightsource: ").size() +
-                                                                              cwd_.size() + 1)
-      << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_FALSE(std::filesystem::exists(folder_ + "/" + NameOf(1)));
-  ExpectShotOf(3);
-  EXPECT_EQ(out, cwd_ + "/" + NameOf(3) + "\n");
+    ScriptQueueTicks(ticks);
+    g_running.store(1);
+    testing::internal::CaptureStderr();
+    const int first = frame;
+    std::string out = Run(3, [&](int n) {
+      if (n == 1) PressF12();
+      // Once the refused writer has given up, the next press works.
+      if (n == 2) {
+        while (ScreenshotWriterBusy()) std::this_thread::yield();
+        PressF12();
+      }
+    }, nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "lightsource: " + cwd_ + "/" + NameOf(first + 1) + ": not a regular file\n");
+    EXPECT_EQ(std::filesystem::symlink_status(planted).type() == std::filesystem::file_type::regular, false);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "not to be overwritten");
+    ExpectShotOf(first + 2);
+    EXPECT_EQ(out, cwd_ + "/" + NameOf(first + 2) + "\n");
+    frame += 3;
+  }
+}
+
+// A regular file of that name is replaced whole and keeps its mode.
+TEST_F(Screenshot, AFileOfThatNameIsReplacedKeepingItsMode) {
+  const std::string path = folder_ + "/" + NameOf(1);
+  { std::ofstream(path) << "an older shot"; }
+  chmod(path.c_str(), 0604);
+  std::string out = Run(2, [](int n) { if (n == 1) PressF12(); }, nullptr);
+  ExpectShotOf(1);
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  EXPECT_EQ(FolderFiles(), (std::set<std::string>{"lgo320.bmp", NameOf(1)}));
+}
+
+// The first screenshot clears the working folder of the temporaries that
+// a killed run of the demo left, and of nothing else.
+TEST_F(Screenshot, TemporariesOfAKilledRunGo) {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::string left = ".lightsource-" + std::to_string(child) + "-0a1b2c3d";
+  const std::string live = ".lightsource-" + std::to_string(getpid()) + "-0a1b2c3d";
+  const std::string tools = ".lightsource-frames-" + std::to_string(child) + "-0a1b2c3d";
+  for (const std::string& name : {left, live, tools}) std::ofstream(folder_ + "/" + name) << "left";
+  Run(2, [](int n) { if (n == 1) PressF12(); }, nullptr);
+  EXPECT_EQ(FolderFiles(), (std::set<std::string>{"lgo320.bmp", NameOf(1), live, tools}));
+}
+
+// A writer the system holds up does not hold up the end: the release of
+// the effect lets it go after a short wait, and it finishes on its own.
+TEST_F(Screenshot, AWriterHeldUpDoesNotHoldTheEnd) {
+  std::atomic<int> gate{0};
+  int presents = 0;
+  ScriptSetCallHook([&](const ScriptCall& call) {
+    if (Named(call, "SetDIBitsToDevice")) {
+      if (++presents == 1) PressF12();
+      if (presents == 2) g_running.store(0);
+    } else if (Named(call, "GetCurrentDirectoryA") && call.onWorker) {
+      while (gate.load() == 0) std::this_thread::yield();
+    }
+  });
+  testing::internal::CaptureStdout();
+  EffectRun();
+  FinishScreenshot();
+  EXPECT_EQ(ScreenshotWriterBusy(), 1) << "the writer was let go, still at work";
+  gate.store(1);
+  while (ScreenshotWriterBusy()) std::this_thread::yield();
+  ScriptSetCallHook(nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), cwd_ + "/" + NameOf(1) + "\n");
+  ExpectShotOf(1);
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 namespace {
+
+namespace fs = std::filesystem;
 
 struct StartupCase {
   const char* name;
@@ -21,13 +25,13 @@ const StartupCase kCases[] = {
     // system names the program's file.
     {"logo missing", [](const std::string&) {}, "lightsource: lgo320.bmp: not in the working folder ({folder})\n",
      false, false},
-    {"logo missing here and beside the program",
+    {"logo in none of the three places",
      [](const std::string& folder) {
        mkdir((folder + "/bin").c_str(), 0700);
        ScriptSetModuleFileName((folder + "/bin/lightsource").c_str());
      },
      "lightsource: lgo320.bmp: not in the working folder ({folder}) nor beside the program "
-     "({folder}/bin/lgo320.bmp)\n",
+     "({folder}/bin/lgo320.bmp) nor in the data folder ({folder}/share/lightsource/lgo320.bmp)\n",
      false, false},
     // A name that is there is the logo, whatever it is: no other is tried.
     {"logo a broken link",
@@ -45,6 +49,14 @@ const StartupCase kCases[] = {
        ScriptSetModuleFileName((folder + "/bin/lightsource").c_str());
      },
      "lightsource: {folder}/bin/lgo320.bmp: fewer than 142 rows\n", false, false},
+    // The installed data folder is reached from the program's folder.
+    {"logo in the data folder unusable",
+     [](const std::string& folder) {
+       fs::create_directories(folder + "/share/lightsource");
+       WriteBitmap(folder + "/share/lightsource/lgo320.bmp", 320, 141, 8);
+       ScriptSetModuleFileName((folder + "/bin/lightsource").c_str());
+     },
+     "lightsource: {folder}/share/lightsource/lgo320.bmp: fewer than 142 rows\n", false, false},
     // Nothing that is not a regular file is waited on or read.
     {"logo a FIFO",
      [](const std::string& folder) { mkfifo((folder + "/lgo320.bmp").c_str(), 0600); },
@@ -111,19 +123,24 @@ TEST_P(StartupFailure, EndsWithOneAndOneLine) {
   EXPECT_EQ(CallsNamed(calls, "ReleaseDC").size(), c.windowShown ? 1u : 0u);
 }
 
-// Without a logo in the working folder the copy beside the program is used;
-// with one, that one, even when the other is there too.
-TEST_F(HostTest, LogoBesideTheProgramWhenNoneIsInTheWorkingFolder) {
-  ASSERT_EQ(mkdir((folder_ + "/bin").c_str(), 0700), 0);
+// Each place is taken only when the ones before it have nothing by the
+// name: the working folder, beside the program, the data folder. Each step
+// puts a bad logo in the next place up, which is then the one refused.
+TEST_F(HostTest, LogoIsTakenFromTheFirstPlaceThatHasOne) {
+  fs::create_directories(folder_ + "/share/lightsource");
+  fs::create_directories(folder_ + "/bin");
   ScriptSetModuleFileName((folder_ + "/bin/lightsource").c_str());
-  WriteLogo(folder_ + "/bin/lgo320.bmp");
+  WriteLogo(folder_ + "/share/lightsource/lgo320.bmp");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(EffectInit(), 1);
   EffectRelease();
-  // The working folder's file first: here a bad one, which is then refused.
-  WriteBitmap(folder_ + "/lgo320.bmp", 320, 240, 24);
+  WriteBitmap(folder_ + "/bin/lgo320.bmp", 320, 240, 24);
   EXPECT_EQ(EffectInit(), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lightsource: lgo320.bmp: not 8 bits per pixel\n");
+  WriteBitmap(folder_ + "/lgo320.bmp", 256, 240, 8);
+  EXPECT_EQ(EffectInit(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "lightsource: " + folder_ +
+                                                          "/bin/lgo320.bmp: not 8 bits per pixel\n"
+                                                          "lightsource: lgo320.bmp: not 320 pixels wide\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, StartupFailure, ::testing::ValuesIn(kCases),

@@ -2,7 +2,8 @@
 """The Windows build's frames tool against the Linux build's: the raw
 ScreenFrame and AccumFrame byte for byte at every 500 ms from 0 to 92,000
 and at two times past 2^31, and PNGs that decode to the same pixels, the
-ScreenFrame's fields widened.
+ScreenFrame's fields widened; then files replaced whole with the system's
+calls.
 
   compare_frames.py --windows FRAMES.exe --linux FRAMES --logo lgo320.bmp
                     --run-windows WINE_RUN [ARGUMENTS...]
@@ -95,6 +96,33 @@ def main():
                 return 1
         print("PNG: %d times, the same pixels on both builds, the ScreenFrame widened"
               % len(PNG_TIMES))
+        # Outputs that are there already are replaced whole, through
+        # temporaries that go; a folder is no file to replace.
+        windows_folder = os.path.join(top, "windows")
+        outputs = [("--rgb565", "0.rgb565"), ("--accum", "0.accum")]
+        for name in ("0.rgb565", "0.accum"):
+            with open(os.path.join(windows_folder, name), "wb") as old:
+                old.write(b"old")
+        os.mkdir(os.path.join(windows_folder, "folder.png"))
+        command = args.run_windows + [os.path.abspath(args.windows), "--logo", args.logo, "--ms", "0"]
+        for option, name in outputs:
+            command += [option, os.path.join(windows_folder, name)]
+        subprocess.run(command, check=True)
+        refused = subprocess.run(command[:-4] + ["--png", os.path.join(windows_folder, "folder.png")],
+                                 capture_output=True, text=True)
+        for _, name in outputs:
+            if (open(os.path.join(windows_folder, name), "rb").read()
+                    != open(os.path.join(top, "linux", name), "rb").read()):
+                print("FAILED: %s was not replaced by the frame" % name)
+                return 1
+        left = [n for n in os.listdir(windows_folder) if n.startswith(".")]
+        if left:
+            print("FAILED: temporaries left: %s" % " ".join(left))
+            return 1
+        if refused.returncode != 1 or not refused.stderr.endswith("folder.png: not a regular file\n"):
+            print("FAILED: a folder as the output gave %d and %r" % (refused.returncode, refused.stderr))
+            return 1
+        print("replaced: two outputs whole, no temporary left; a folder refused")
     finally:
         shutil.rmtree(top, ignore_errors=True)
     print("passed: the Windows frames are the Linux frames")

@@ -10,17 +10,25 @@ shown; icon and cursor with our resources.
   e2e_wine.py [--cases window|options|fullscreen|dialog] --program PROGRAM.exe
               --frames lightsource-frames.exe --wine-run tools/wine_run.sh
               --prefix DIR --logo lgo320.bmp --icon icon_101.ico
-              --closer lightsource-x-close
+              --closer lightsource-x-close [--start-child lightsource-start-child.exe]
+              [--ansi-program lightsource-ansi.exe --ansi-frames lightsource-frames-ansi.exe]
+              [--window-report lightsource-window-report.exe]
 
-The window cases (the default) run lightsource.exe. fullscreen runs a build
-fixed to the exclusive full screen inside a Wine desktop on a 16-bit
-screen; dialog runs lightsource-driver-dialog.exe, the driver choice over
-two drivers, and reads its report.
+The window cases (the default) run lightsource.exe. options adds where the
+texts go (with the starter), folders named in other scripts (with the
+builds that lack the manifest too) and full screen and back in each mode
+(the window as the system holds it, from the window report). fullscreen runs a build fixed to the
+exclusive full screen inside a Wine desktop on a 16-bit screen; dialog runs
+lightsource-driver-dialog.exe, the driver choice over two drivers, and
+reads its report.
 """
 import argparse
+import contextlib
 import ctypes
 import ctypes.util
 import os
+import re
+import select
 import shutil
 import struct
 import subprocess
@@ -527,6 +535,431 @@ def case_options(wine, args, env):
         demo.close()
 
 
+def windows_path(path):
+    """A file of this machine as Wine's drive Z: names it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def start_child(wine, env, how, program, *options, cwd=None):
+    """lightsource-start-child (console, shared or desktop) running program
+    in its own folder, or in cwd; returns the process, whose standard output
+    is its report (UTF-8)."""
+    return subprocess.Popen(wine.command(wine.args.start_child, how, windows_path(program), *options),
+                            cwd=cwd or os.path.dirname(program), env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, encoding="utf-8",
+                            errors="replace")
+
+
+def read_child_report(process, what):
+    try:
+        out, err = process.communicate(timeout=e2e.APPEAR_LIMIT_S)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise Failure("%s did not end" % what)
+    lines = out.splitlines()
+    if process.returncode != 0 or not lines or not lines[-1].startswith("exit "):
+        raise Failure("%s: no report (code %d): %r %r" % (what, process.returncode, out, err))
+    return "\n".join(lines[:-1]).rstrip("\n"), int(lines[-1].split()[1])
+
+
+def case_console(wine, args, env):
+    """Started as cmd starts a GUI program (from a console, with no standard
+    handles) the demo writes its texts and F12's file names to that
+    console; started from the desktop (no console either) it shows its
+    texts in a message box; through Wine's own cmd the text arrives too."""
+    if not args.start_child:
+        raise Failure("--start-child is needed")
+    folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
+    program = os.path.join(folder, "lightsource.exe")
+    shutil.copy(args.program, program)
+    try:
+        piped = {}
+        for option in ("--help", "--version"):
+            result = subprocess.run(wine.command(program, option), cwd=folder,
+                                    env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+            piped[option] = result.stdout.rstrip("\n")
+        bogus = "unknown option --bogus (lightsource --help lists the options)"
+        missing = "lgo320.bmp: not in the working folder ("
+        for how, options, code, want in (
+                ("console", ("--help",), 0, piped["--help"]),
+                ("console", ("--version",), 0, piped["--version"]),
+                ("console", ("--bogus",), 2, "lightsource: " + bogus),
+                ("console", (), 1, "lightsource: " + missing),
+                ("desktop", ("--help",), 0, "caption: %s\ntext:\n%s\n-- end of text" % (e2e.TITLE, piped["--help"])),
+                ("desktop", ("--version",), 0, "caption: %s\ntext:\n%s\n-- end of text" % (e2e.TITLE, piped["--version"])),
+                ("desktop", ("--bogus",), 2, "caption: %s\ntext:\n%s\n-- end of text" % (e2e.TITLE, bogus)),
+        ):
+            what = "%s %s" % (how, " ".join(options) or "without a logo")
+            shown, got = read_child_report(start_child(wine, env, how, program, *options), what)
+            fits = shown.startswith(want) if want.endswith("(") else shown == want
+            if got != code or not fits:
+                raise Failure("%s: code %d and %r, expected %d and %r" % (what, got, shown, code, want))
+            print("%s: code %d, the text as expected" % (what, got))
+
+        # Through Wine's cmd, whose standard handles Wine hands on to the GUI
+        # programs it starts: the line arrives on cmd's output.
+        result = subprocess.run(wine.command("cmd.exe", "/c", windows_path(program), "--version"),
+                                cwd=folder, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                text=True)
+        if result.returncode != 0 or result.stdout.rstrip("\r\n") != piped["--version"]:
+            raise Failure("cmd /c lightsource.exe --version: code %d and %r"
+                          % (result.returncode, result.stdout))
+        print("cmd /c lightsource.exe --version: code 0, %r" % result.stdout.rstrip("\r\n"))
+
+        # F12's file name, on the console the demo was started from.
+        shutil.copy(args.logo, os.path.join(folder, "lgo320.bmp"))
+        f12_from_a_console(wine, env, program, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+WS_POPUP = 0x80000000
+WS_EX_TOPMOST = 0x8
+# A captioned, resizable window (with the WS_VISIBLE and WS_CLIPSIBLINGS
+# every shown top-level window has): mode 2's window when it leaves full
+# screen.
+RESIZABLE_SHOWN = 0x14CF0000
+
+
+class WindowState:
+    """One line of lightsource-window-report."""
+
+    def __init__(self, line):
+        words = line.split()
+        values = dict(zip(words[0::2], words[1::2]))
+        if words[:1] != ["style"] or len(words) != 19:
+            raise Failure("the window report said %r" % line)
+        self.style = int(values["style"], 16)
+        self.exstyle = int(values["exstyle"], 16)
+        self.window = tuple(int(v) for v in words[5:9])
+        self.client = (int(words[10]), int(words[11]))
+        self.dpi = int(values["dpi"])
+        self.work = tuple(int(v) for v in words[15:19])
+        self.line = line.strip()
+
+    def key(self):
+        return self.style, self.exstyle, self.window, self.client, self.dpi
+
+    def __eq__(self, other):
+        return self.key() == other.key()
+
+
+class WindowReport:
+    """lightsource-window-report beside the demo: the window as the system
+    holds it, read line by line as it changes."""
+
+    def __init__(self, wine, env, *options):
+        self.process = subprocess.Popen(wine.command(wine.args.window_report, *options), env=env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
+        self.state = None
+        self.seen = []
+        # Read unbuffered: lines come in bursts, and a buffered reader would
+        # hold some back from select.
+        self.pending = b""
+
+    def next_line(self, limit_s, what):
+        while b"\n" not in self.pending:
+            ready, _, _ = select.select([self.process.stdout], [], [], max(limit_s, 0))
+            chunk = os.read(self.process.stdout.fileno(), 4096) if ready else b""
+            if not chunk:
+                raise Failure("%s: the window stayed %s (before it: %s)"
+                              % (what, self.state and self.state.line, "; ".join(self.seen[-4:-1])))
+            self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
+        return line.decode()
+
+    def wait_for(self, check, what):
+        """The first state (the present one included) that check accepts."""
+        deadline = time.monotonic() + e2e.APPEAR_LIMIT_S
+        while self.state is None or not check(self.state):
+            self.state = WindowState(self.next_line(deadline - time.monotonic(), what))
+            self.seen.append(self.state.line)
+        return self.state
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+
+def covers(screen):
+    """The full-screen state: a topmost popup over the whole screen."""
+    return lambda s: (s.style & WS_POPUP and s.exstyle & WS_EX_TOPMOST and
+                      s.window == (0, 0) + screen and s.client == screen)
+
+
+def round_trips(env, window, report, windowed, screen, count, mode):
+    """count times F11 to full screen and F11 back, to exactly windowed."""
+    for trip in range(1, count + 1):
+        e2e.press(env, window, "F11")
+        report.wait_for(covers(screen), "mode %d, F11 (round trip %d)" % (mode, trip))
+        e2e.press(env, window, "F11")
+        report.wait_for(lambda s: s == windowed, "mode %d, F11 again (round trip %d)" % (mode, trip))
+
+
+@contextlib.contextmanager
+def watched_demo(wine, args, env, options, place=()):
+    """The demo with options (paced, to spare the machine) and the window
+    report beside it, which first places the window when place is given:
+    (demo, its X window, report)."""
+    demo = e2e.Demo(args, env, options=tuple(options) + ("--fps", "30"), launcher=wine.command)
+    report = None
+    try:
+        window = e2e.find_window(env, demo.process)
+        report = WindowReport(wine, env, *(("--place",) + tuple(place) if place else ()))
+        yield demo, window, report
+    finally:
+        if report is not None:
+            report.close()
+        demo.close()
+
+
+def leave_covering(env, window, report, screen):
+    """F11 in mode 2, which begins full screen: a captioned resizable
+    window, not topmost, centred, with a client area of twice the frame."""
+    e2e.press(env, window, "F11")
+    windowed = report.wait_for(lambda s: not s.style & WS_POPUP and s.client == (640, 480), "mode 2, F11")
+    left, top, right, bottom = windowed.window
+    if windowed.style != RESIZABLE_SHOWN or windowed.exstyle & WS_EX_TOPMOST or \
+            abs(left + right - screen[0]) > 1 or abs(top + bottom - screen[1]) > 1:
+        raise Failure("mode 2 left full screen as %s: expected style 0x%08x, not topmost, centred"
+                      % (windowed.line, RESIZABLE_SHOWN))
+    return windowed
+
+
+def case_full_screen_round_trips(wine, args, env):
+    """Alt+Enter/F11 and back restores exactly the style, outer rectangle
+    and client area the window had, ten times over: modes 0 and 1 after
+    being moved (and mode 1 resized) by the user; mode 2, which begins full
+    screen, comes back as a captioned resizable window with a client area of
+    twice the frame, centred, and then to exactly that."""
+    if not args.window_report:
+        raise Failure("--window-report is needed")
+    screen = OPTIONS_SCREEN
+    for mode, place in ((0, ("100", "50")), (1, ("120", "60", "500", "400")), (2, ())):
+        with watched_demo(wine, args, env, ("--mode", str(mode)), place) as (demo, window, report):
+            if mode == 2:
+                start = report.wait_for(covers(screen), "mode 2 at its start")
+                windowed = leave_covering(env, window, report, screen)
+                e2e.press(env, window, "F11")
+                report.wait_for(lambda s: s == start, "mode 2, back to full screen")
+                print("mode 2: from %s to %s and back" % (start.line, windowed.line))
+            else:
+                x, y = int(place[0]), int(place[1])
+                windowed = report.wait_for(lambda s: s.window[:2] == (x, y), "mode %d, placed" % mode)
+                if len(place) == 4 and windowed.window[2:] != (x + int(place[2]), y + int(place[3])):
+                    raise Failure("mode %d was not resized: %s" % (mode, windowed.line))
+            round_trips(env, window, report, windowed, screen, 10, mode)
+            print("mode %d: ten round trips, each back to exactly %s" % (mode, windowed.line))
+            e2e.press(env, window, "Escape")
+            e2e.wait_exit(demo.process, 0, "Escape")
+
+
+# 150 %, as a high-DPI case sets the prefix's DPI for its run.
+HIGH_DPI = 144
+
+
+def set_prefix_dpi(wine, env, dpi):
+    """The DPI of the prefix's next session (HKCU\\Control Panel\\Desktop
+    LogPixels); the session now is ended."""
+    subprocess.run(wine.command("reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                                "REG_DWORD", "/d", str(dpi), "/f"),
+                   env=env, check=True, stdin=subprocess.DEVNULL, capture_output=True)
+    subprocess.run(["wineserver", "-k"], env=dict(env, WINEPREFIX=wine.args.prefix), capture_output=True)
+    subprocess.run(["wineserver", "-w"], env=dict(env, WINEPREFIX=wine.args.prefix), capture_output=True)
+
+
+def comfortable_scale(state):
+    """--scale auto's choice for the display the window is on, with the
+    window's edges as they are: the largest whole scale whose window fits
+    the work area, at most three quarters of its smaller side high (1 where
+    only 1 fits)."""
+    work_width = state.work[2] - state.work[0]
+    work_height = state.work[3] - state.work[1]
+    edge_width = state.window[2] - state.window[0] - state.client[0]
+    edge_height = state.window[3] - state.window[1] - state.client[1]
+    fits = [n for n in range(1, 17)
+            if n * 320 + edge_width <= work_width and n * 240 + edge_height <= work_height]
+    largest = max(fits, default=0)
+    return min(largest, max(1, min(work_width, work_height) * 3 // 4 // 240)) if largest else 0
+
+
+def case_scale_at_high_dpi(wine, args, env):
+    """At 150 % (LogPixels 144) the program's sizes are physical pixels:
+    --scale auto in modes 0 and 1 gives a client area of exactly N times the
+    frame, N as the rule gives it for the display's work area and the
+    window's edges drawn for that DPI; --scale 3 gives exactly three times;
+    mode 2 leaves full screen with exactly twice the frame."""
+    if not args.window_report:
+        raise Failure("--window-report is needed")
+    set_prefix_dpi(wine, env, HIGH_DPI)
+    try:
+        check_scale_at_high_dpi(wine, args, env)
+    finally:
+        set_prefix_dpi(wine, env, 96)
+
+
+def check_scale_at_high_dpi(wine, args, env):
+    screen = OPTIONS_SCREEN
+    for mode, scale in ((0, "auto"), (1, "auto"), (0, "3")):
+        with watched_demo(wine, args, env, ("--mode", str(mode), "--scale", scale)) as (_, _, report):
+            state = report.wait_for(lambda s: True, "mode %d, --scale %s" % (mode, scale))
+            n = comfortable_scale(state) if scale == "auto" else int(scale)
+            if state.dpi != HIGH_DPI or n < 2 or state.client != (320 * n, 240 * n):
+                raise Failure("mode %d, --scale %s at %d DPI: %s; expected a client area of %dx%d"
+                              % (mode, scale, HIGH_DPI, state.line, 320 * n, 240 * n))
+            print("mode %d, --scale %s at %d DPI: %s, %d times the frame" % (mode, scale, HIGH_DPI, state.line, n))
+    with watched_demo(wine, args, env, ("--mode", "2")) as (demo, window, report):
+        report.wait_for(covers(screen), "mode 2 at its start")
+        state = leave_covering(env, window, report, screen)
+        if state.dpi != HIGH_DPI:
+            raise Failure("mode 2's window is drawn for %d DPI, not %d" % (state.dpi, HIGH_DPI))
+        print("mode 2, F11 at %d DPI: %s" % (HIGH_DPI, state.line))
+        e2e.press(env, window, "Escape")
+        e2e.wait_exit(demo.process, 0, "Escape")
+
+
+# Folders named in scripts that no ANSI code page spells together; the
+# program's holds a character beyond the 16-bit range too.
+PROGRAM_FOLDER = "демо папка 光 🌈"
+WORKING_FOLDER = "рабочая папка 光"
+
+
+def run_utf8(command, cwd, env):
+    """Runs a command to its end; its output read as UTF-8."""
+    return subprocess.run(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          encoding="utf-8", errors="replace", timeout=e2e.APPEAR_LIMIT_S)
+
+
+def start_utf8(command, cwd, env):
+    return subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, encoding="utf-8", errors="replace")
+
+
+def screenshot_by_f12(env, process, work):
+    """F12 in the demo's window: the one screenshot in the working folder."""
+    window = e2e.find_window(env, process)
+    e2e.wait_for_picture(env, window, 1)
+    e2e.press(env, window, "F12")
+    deadline = time.monotonic() + e2e.APPEAR_LIMIT_S
+    while not [n for n in os.listdir(work) if n.endswith(".png")]:
+        if time.monotonic() > deadline:
+            raise Failure("F12 wrote no screenshot in %s" % work)
+        time.sleep(0.05)
+    return window, [n for n in os.listdir(work) if n.endswith(".png")][0]
+
+
+def f12_from_a_console(wine, env, program, work):
+    """The demo started from a console in work, which holds no screenshot
+    yet: F12's file there, its full name on that console, exit code 0."""
+    process = start_child(wine, env, "console", program, "--fps", "30", cwd=work)
+    try:
+        window, name = screenshot_by_f12(env, process, work)
+        e2e.press(env, window, "Escape")
+        shown, code = read_child_report(process, "the demo from a console")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    if code != 0 or shown != windows_path(os.path.join(work, name)):
+        raise Failure("F12 from a console: code %d and %r, expected 0 and the name of %s" % (code, shown, name))
+    print("F12 from a console: the console shows %s" % shown)
+
+
+def check_unicode_folders(wine, env, base, demo_built, frames_built):
+    """The demo and the frames tool in a folder of PROGRAM_FOLDER, working
+    in one of WORKING_FOLDER."""
+    home = os.path.join(base, PROGRAM_FOLDER)
+    work = os.path.join(base, WORKING_FOLDER)
+    os.mkdir(home)
+    os.mkdir(work)
+    demo = os.path.join(home, "lightsource.exe")
+    frames = os.path.join(home, "lightsource-frames.exe")
+    logo = os.path.join(home, "lgo320.bmp")
+    shutil.copy(demo_built, demo)
+    shutil.copy(frames_built, frames)
+
+    # Without a logo anywhere, the line names both places, on standard
+    # error and in the message box alike.
+    missing = "lgo320.bmp: not in the working folder (%s) nor beside the program (%s)" % (
+        windows_path(work), windows_path(logo))
+    result = run_utf8(wine.command(demo), work, env)
+    if result.returncode != 1 or result.stderr != "lightsource: %s\n" % missing:
+        raise Failure("no logo: code %d and %r, expected 1 and the line %r"
+                      % (result.returncode, result.stderr, missing))
+    shown, code = read_child_report(start_child(wine, env, "desktop", demo, cwd=work), "no logo, desktop")
+    if code != 1 or shown != "caption: %s\ntext:\n%s\n-- end of text" % (e2e.TITLE, missing):
+        raise Failure("no logo, from the desktop: code %d and %r" % (code, shown))
+    print("no logo: %r, on standard error and in the message box" % missing)
+
+    # The logo beside the program; F12 writes in the working folder and
+    # names the file on standard output.
+    shutil.copy(wine.args.logo, logo)
+    process = start_utf8(wine.command(demo, "--fps", "30"), work, env)
+    try:
+        window, name = screenshot_by_f12(env, process, work)
+        line = e2e.read_line(process.stdout, e2e.APPEAR_LIMIT_S, "F12")
+        if line != windows_path(os.path.join(work, name)) + "\n":
+            raise Failure("F12 printed %r for %s" % (line, name))
+        e2e.press(env, window, "Escape")
+        e2e.wait_exit(process, 0, "Escape")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    print("F12 in the working folder, named on standard output: %s" % line.rstrip("\n"))
+
+    # The frames tool renders the readings again from the logo beside it,
+    # into files of such names there, by absolute and relative names.
+    first, second = re.fullmatch(r"lightsource-(\d+)-(\d+)\.png", name).groups()
+    shot = open(os.path.join(work, name), "rb").read()
+    again = "кадр %s 🌈.png" % first
+    raw = os.path.join(work, "кадр 光.raw")
+    result = run_utf8(wine.command(frames, "--logo", windows_path(logo), "--ms", "%s,%s" % (first, second),
+                                   "--png", again, "--rgb565", windows_path(raw)), work, env)
+    if result.returncode != 0 or result.stderr:
+        raise Failure("the frames tool in %s: code %d and %r" % (work, result.returncode, result.stderr))
+    if open(os.path.join(work, again), "rb").read() != shot or os.path.getsize(raw) != 320 * 240 * 2:
+        raise Failure("the frames tool's %s is not the screenshot %s" % (again, name))
+    os.remove(os.path.join(work, again))
+    os.remove(raw)
+    print("the frames tool read %s and wrote %r, the screenshot's bytes" % (windows_path(logo), again))
+
+    # Its messages name such files as they are, on a pipe and on a console.
+    absent = "нет 光 🌈.bmp"
+    line = "lightsource-frames: %s: cannot be opened: " % absent
+    result = run_utf8(wine.command(frames, "--logo", absent, "--ms", "0", "--png", "x.png"), home, env)
+    shown, code = read_child_report(start_child(wine, env, "shared", frames, "--logo", absent, "--ms", "0",
+                                                "--png", "x.png", cwd=home), "the frames tool on a console")
+    for how, text, got in (("standard error", result.stderr, result.returncode), ("the console", shown, code)):
+        if got != 1 or not text.startswith(line) or text.count("\n") != (1 if how == "standard error" else 0):
+            raise Failure("frames tool, absent logo, on %s: code %d and %r" % (how, got, text))
+    print("the frames tool on standard error and on a console: %r" % shown)
+
+    # From a console, F12's name appears there as it is.
+    for screenshot in [n for n in os.listdir(work) if n.endswith(".png")]:
+        os.remove(os.path.join(work, screenshot))
+    f12_from_a_console(wine, env, demo, work)
+
+
+def case_unicode_folders(wine, args, env):
+    """In folders named in other scripts the programs work as anywhere:
+    the shipped ones (their manifest asks for UTF-8 as the code page) and
+    builds without the manifest, whose A calls speak the ANSI code page."""
+    if not args.start_child or not args.ansi_program or not args.ansi_frames:
+        raise Failure("--start-child, --ansi-program and --ansi-frames are needed")
+    for what, demo, frames in (("with the manifest", args.program, args.frames),
+                               ("without the manifest", args.ansi_program, args.ansi_frames)):
+        print("-- %s" % what)
+        base = tempfile.mkdtemp(prefix="lightsource-e2e-")
+        try:
+            check_unicode_folders(wine, env, base, demo, frames)
+        finally:
+            shutil.rmtree(base, ignore_errors=True)
+
+
 WINDOW_CASES = (case_window, case_close, case_screenshot, case_missing_logo,
                 case_missing_logo_from_the_desktop,
                 case_fullscreen_without_desktop)
@@ -536,7 +969,8 @@ OPTIONS_SCREEN = (1024, 768)
 SUITES = {
     # name: (cases, the X server's screen and depth, registry settings of the prefix)
     "window": (WINDOW_CASES, e2e.SCREEN, 24, ()),
-    "options": ((case_options,), OPTIONS_SCREEN, 24, ()),
+    "options": ((case_options, case_console, case_unicode_folders, case_full_screen_round_trips,
+                 case_scale_at_high_dpi), OPTIONS_SCREEN, 24, ()),
     "fullscreen": ((case_fullscreen,), e2e.SCREEN, 16, DESKTOP_SETTINGS),
     "dialog": ((case_dialog,), e2e.SCREEN, 24, ()),
 }
@@ -547,9 +981,15 @@ def main():
     parser.add_argument("--cases", choices=sorted(SUITES), default="window")
     for name in ("program", "frames", "wine-run", "prefix", "logo", "icon", "closer"):
         parser.add_argument("--" + name, required=True)
+    parser.add_argument("--start-child", default="", help="lightsource-start-child.exe (the console cases)")
+    parser.add_argument("--ansi-program", default="", help="the demo without its manifest (unicode_folders)")
+    parser.add_argument("--ansi-frames", default="", help="the frames tool without its manifest")
+    parser.add_argument("--window-report", default="", help="lightsource-window-report.exe (full screen)")
     args = parser.parse_args()
-    for name in ("program", "frames", "wine_run", "prefix", "logo", "icon", "closer"):
-        setattr(args, name, os.path.abspath(getattr(args, name)))
+    for name in ("program", "frames", "wine_run", "prefix", "logo", "icon", "closer", "start_child",
+                 "ansi_program", "ansi_frames", "window_report"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
     wine = Wine(args)
     cases, screen, depth, settings = SUITES[args.cases]
     try:

@@ -1,4 +1,4 @@
-// The program's own file, as the system names it.
+// The program's own file, as the system names it (every link resolved).
 #include <unistd.h>
 
 #include <cstring>
