@@ -2,10 +2,11 @@
 environment for each kind of client, and, on compositors that tell no
 window's place (weston, mutter), the demo's window as far as it can be
 told: an XWayland window by its title, a native one only by its picture."""
+from desktop_defaults import Desktop
 from session import Failure
 
 
-class Compositor:
+class Compositor(Desktop):
     kinds = ("wayland", "xwayland")
 
     def demo_env(self, kind):
@@ -15,18 +16,6 @@ class Compositor:
         if kind == "xwayland":
             env.pop("WAYLAND_DISPLAY")
         return env
-
-    def tiled(self, kind, window):
-        return False
-
-    def pointer_box(self):
-        return None
-
-    def places_itself(self, kind):
-        return False
-
-    def resize(self, kind, window, size):
-        return False
 
 
 class UntoldPlaces(Compositor):

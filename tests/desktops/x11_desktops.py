@@ -3,6 +3,7 @@ manager's frames, focus and full-screen handling."""
 import shutil
 
 import session as sessions
+from desktop_defaults import Desktop
 from session import Failure, Skipped
 from x11_tools import X11
 
@@ -20,7 +21,7 @@ WINDOW_MANAGERS = {
 }
 
 
-class X11Desktop:
+class X11Desktop(Desktop):
     kinds = ("x11",)
     output = OUTPUT
 
@@ -80,15 +81,6 @@ class X11Desktop:
 
     def close(self, kind, window, client):
         self.x.close(window)
-
-    def tiled(self, kind, window):
-        return False
-
-    def pointer_box(self):
-        return None
-
-    def places_itself(self, kind):
-        return False
 
     def resize(self, kind, window, size):
         """The user makes the window's client area size."""
