@@ -101,12 +101,12 @@ static void DrawByDirection(const ClippedLine* lines, int count, Draw draw) {
 // same number of turns, one after another, so that the branch predictor
 // finds a line's way the way the line before it went. That pays where the
 // predictor has not seen the frame before, as in the demo, whose frames
-// all differ: the eight-lane sets draw consecutive frames about 4 % faster
-// than by direction. A frame drawn again and again, whose branches the
-// predictor has learnt, is about 2 % slower (direction keeps more of the
+// all differ: the eight-lane sets draw consecutive frames 4-5 % faster than
+// by direction. A frame drawn again and again, whose branches the
+// predictor has learnt, is 2-7 % slower (direction keeps more of the
 // frame's cache lines warm from one line to the next), and the four-lane
-// sets gain too little on the first to pay for the second, so they keep
-// the direction order.
+// sets gain too little on the first (1-2 %) to pay for the second, so they
+// keep the direction order.
 constexpr int kShapeKindShift = 11;
 constexpr int kShapeClassShift = 8;
 constexpr int32_t kShapeRowsMax = 255;
