@@ -67,9 +67,9 @@ int WriteFrame(const FramesArgs& args, uint32_t ms) {
   static OutputGroup group;
   static std::vector<uint8_t> bytes[3];
   // The accumulation is taken before the resolve clears it.
-  if (!(args.*kFrameOutputs[0].name).empty()) bytes[0] = AccumRawBytes(*g_accumFrame);
+  if (!(args.*kFrameOutputs[0].name).empty()) AccumRawBytes(*g_accumFrame, &bytes[0]);
   ResolveFrame(g_accumFrame, g_screenFrame);
-  if (!(args.*kFrameOutputs[1].name).empty()) bytes[1] = ScreenRawBytes(*g_screenFrame);
+  if (!(args.*kFrameOutputs[1].name).empty()) ScreenRawBytes(*g_screenFrame, &bytes[1]);
   if (!(args.*kFrameOutputs[2].name).empty() &&
       !EncodeScreenPng(*g_screenFrame, args.pngCompression, &bytes[2])) {
     ReportOutputFailure(stream == 2 ? "standard output" : names[2], "cannot be encoded: out of memory");
