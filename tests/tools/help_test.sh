@@ -11,7 +11,10 @@ source_dir=$1
 make_win_resources=$2
 
 # The command of each tool, then the start of its usage.
+# The interpreter itself, not a wrapper that looks for it on the PATH.
+python=$(python3 -c 'import sys; print(sys.executable)')
 tools=(
+  "$python $source_dir/tools/measure_jobs.py|usage: tools/measure_jobs.py"
   "$BASH $source_dir/tools/check.sh|usage: bash tools/check.sh"
   "$BASH $source_dir/tools/check_arm64.sh|usage: bash tools/check_arm64.sh"
   "$BASH $source_dir/tools/build-windows.sh|usage: bash tools/build-windows.sh"
