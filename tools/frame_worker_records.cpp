@@ -66,6 +66,6 @@ int TakeFrame(PipeRead read, void* end, FrameBytes* bytes, std::string* error) {
       got = read(end, bytes->output[i].data(), record.sizes[i]);
     }
   }
-  if (got == kPipeWhole) return kFrameReceived;
+  if (got == kPipeWhole) return kFrameDrawn;
   return got == kPipeStopped ? kFrameWaitStopped : kFrameLost;
 }

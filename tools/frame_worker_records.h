@@ -28,7 +28,7 @@ void SendFrames(const FramesArgs& args, uint64_t count, uint64_t first, uint64_t
 // its logo is not the one the tool read.
 void SendLogoRefusal(PipeWrite write, void* end);
 
-// The tool's part: the next frame from a worker. kFrameReceived with *bytes
+// The tool's part: the next frame from a worker. kFrameDrawn with *bytes
 // filled, kFramePngNotEncoded, kFrameWaitStopped, or kFrameLost with *error
 // set to what the worker reported ("ran out of memory"), or empty when its
 // pipe ended (the caller then says how the worker ended).

@@ -11,8 +11,8 @@
 // On POSIX systems the workers are copies of the tool made after the
 // effect's set-up (fork), so each draws with the logo, the ray set and the
 // kernels the tool has. On Windows each is the tool's program started
-// anew, which is handed the command line and the logo's pixels and draws
-// only if the logo it reads is the same. They leave the stop signals to
+// anew, which is sent the run's settings and the logo's pixels as the tool
+// read them, and draws only if the logo it reads itself is the same. They leave the stop signals to
 // the tool: it ends them when it stops, fails or is done. A worker whose
 // tool has gone ends at its next frame, when the pipe no longer takes it.
 #pragma once
@@ -25,9 +25,9 @@
 // The processors this process may run on (at least 1).
 int AvailableProcessors();
 
-// Where a worker is a program started anew (Windows, which has no fork),
-// the tool's main calls this first: -1 when the process is no worker;
-// otherwise the worker does its work and the result is its exit code.
+// The tool's main calls this first. Where a worker is the program started
+// anew (Windows, which has no fork) and this process is one, it does its
+// work and the result is its exit code; otherwise -1.
 int RunAsFrameWorker(int argc, char** argv);
 
 // Starts `jobs` workers (at least 2, at most kMaxJobs) for the run's
@@ -35,7 +35,7 @@ int RunAsFrameWorker(int argc, char** argv);
 int StartFrameWorkers(const FramesArgs& args, uint64_t count, int jobs, std::string* error);
 
 // What became of waiting for a frame.
-constexpr int kFrameReceived = 1;
+constexpr int kFrameDrawn = 1;
 constexpr int kFramePngNotEncoded = 0;  // the PNG encoder failed (out of memory)
 constexpr int kFrameWaitStopped = -1;   // a stop signal came while the tool waited
 constexpr int kFrameLost = -2;          // *error says why: the worker ended, or ran out of memory

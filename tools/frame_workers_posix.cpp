@@ -107,6 +107,9 @@ int RunAsFrameWorker(int, char**) { return -1; }
 
 int StartFrameWorkers(const FramesArgs& args, uint64_t count, int jobs, std::string* error) {
   g_workerArgs = &args;
+  // Started with SIGCHLD ignored, the tool's workers would go without a
+  // trace when they end, and waiting for one would wait for all.
+  signal(SIGCHLD, SIG_DFL);
   for (int w = 0; w < jobs; ++w) {
     int ends[2];
     pid_t pid = -1;

@@ -73,14 +73,14 @@ int WriteFrame(const FramesArgs& args, uint64_t index, uint32_t ms) {
   if (g_fromWorkers) {
     drawn = ReceiveFrame(index, &bytes, &error);
   } else {
-    drawn = RenderFrameBytes(args, ms, &bytes) ? kFrameReceived : kFramePngNotEncoded;
+    drawn = RenderFrameBytes(args, ms, &bytes) ? kFrameDrawn : kFramePngNotEncoded;
   }
   if (drawn == kFrameWaitStopped) return kFrameNotBegun;
   if (drawn == kFrameLost) {
     std::fprintf(stderr, "lightsource-frames: %s\n", error.c_str());
     return kFrameFailed;
   }
-  if (drawn != kFrameReceived) {
+  if (drawn != kFrameDrawn) {
     ReportOutputFailure(stream == 2 ? "standard output" : names[2], "cannot be encoded: out of memory");
     return kFrameFailed;
   }
