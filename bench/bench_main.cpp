@@ -1,20 +1,36 @@
 // lightsource-bench: the benchmarks as usual, then a summary of the ratios
 // that matter, all from the same run: each set's whole frame against the
-// straightforward packed design, and each resolve against a plain copy and
-// clear of the same memory, and each full-screen surface write against a
-// plain copy of the frame. Times are medians where a benchmark repeats;
-// the whole frames and the resolves are shown a second time as their
-// fastest repetitions.
+// straightforward packed design (one frame repeated, and consecutive frames
+// cycled through), each resolve against a plain copy and clear of the same
+// memory, each full-screen surface write against a plain copy of the frame,
+// and the presentation against the fastest set's frame. Times are medians
+// where a benchmark repeats; the frames and the resolves are shown a second
+// time as their fastest repetitions.
+//
+// Besides the benchmark library's own options: --cpu N runs everything on
+// CPU N alone (ratios move by a good part from one CPU of a virtual machine
+// to another). The processor's instruction sets, the kernel sets this run
+// can select and the pinned CPU go into the run's context (at the top of the
+// output and in --benchmark_out's JSON) and into the summary.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/bench_kernel_sets.h"
 #include "effect/kernel_sets.h"
+#include "raster/cpu_features.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#elif defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -60,23 +76,31 @@ void PrintRatio(double numerator, double denominator) {
 }
 
 // One table of whole frames: each set's time at each elapsed time, then
-// each set's ratio to the peer, all read through micros(name).
-template <class Micros>
-void PrintFrameTable(const char* title, Micros micros) {
+// each set's ratio to the peer, all read through micros(name) from the
+// benchmarks <family>/<set>/<ms>; nothing when none of them ran.
+template <class Micros, size_t kTimes>
+void PrintFrameTable(const char* title, const char* family, const int (&times)[kTimes], Micros micros) {
+  auto nameOf = [family](int set, int ms) {
+    return std::string(family) + "/" + KernelSetName(set) + "/" + std::to_string(ms);
+  };
+  bool any = false;
+  for (int ms : times) {
+    for (int set = 0; set < kKernelSetCount; ++set) any = any || micros(nameOf(set, ms)) > 0.0;
+  }
+  if (!any) return;  // filtered out
   const std::string peer = KernelSetName(kPeerSet);
   std::printf("\n%s, microseconds (and how many times faster than %s):\n", title, peer.c_str());
   std::printf("%8s", "ms");
   for (int set = 0; set < kKernelSetCount; ++set) std::printf(" %14s", KernelSetName(set));
   std::printf("   |");
   for (int set = 0; set < kKernelSetCount; ++set) {
-    if (set != kPeerSet) std::printf(" %10s", KernelSetName(set));
+    if (set != kPeerSet) std::printf(" %11s", KernelSetName(set));
   }
   std::printf("\n");
-  for (int ms : kFrameTimes) {
+  for (int ms : times) {
     std::printf("%8d", ms);
-    const double peerTime = micros("BM_Frame/" + peer + "/" + std::to_string(ms));
     for (int set = 0; set < kKernelSetCount; ++set) {
-      const double t = micros(std::string("BM_Frame/") + KernelSetName(set) + "/" + std::to_string(ms));
+      const double t = micros(nameOf(set, ms));
       if (t > 0.0) {
         std::printf(" %14.1f", t);
       } else {
@@ -86,7 +110,8 @@ void PrintFrameTable(const char* title, Micros micros) {
     std::printf("   |");
     for (int set = 0; set < kKernelSetCount; ++set) {
       if (set == kPeerSet) continue;
-      PrintRatio(peerTime, micros(std::string("BM_Frame/") + KernelSetName(set) + "/" + std::to_string(ms)));
+      std::printf(" ");
+      PrintRatio(micros(nameOf(kPeerSet, ms)), micros(nameOf(set, ms)));
     }
     std::printf("\n");
   }
@@ -94,14 +119,17 @@ void PrintFrameTable(const char* title, Micros micros) {
 
 // One table of rows against a baseline: each row's median and fastest
 // repetition, each with its ratio to the baseline's. Rows that did not run
-// are left out.
-void PrintAgainstBaseline(const SummaryReporter& reporter, const char* what, const char* baselineText,
+// are left out, and so is a table none of whose rows ran.
+void PrintAgainstBaseline(const SummaryReporter& reporter, const char* what, const std::string& baselineText,
                           const std::string& baselineName,
                           const std::vector<std::pair<std::string, std::string>>& rows, int labelWidth) {
+  bool any = false;
+  for (const auto& row : rows) any = any || reporter.Micros(row.second) > 0.0;
+  if (!any) return;
   const double baseline = reporter.Micros(baselineName);
   const double fastestBaseline = reporter.FastestMicros(baselineName);
   std::printf("\n%s, microseconds, median and fastest repetition (each over %s = %.1f us and %.1f us):\n",
-              what, baselineText, baseline, fastestBaseline);
+              what, baselineText.c_str(), baseline, fastestBaseline);
   for (const auto& [label, name] : rows) {
     const double t = reporter.Micros(name);
     if (t <= 0.0) continue;
@@ -114,12 +142,18 @@ void PrintAgainstBaseline(const SummaryReporter& reporter, const char* what, con
   }
 }
 
-void PrintSummary(const SummaryReporter& reporter) {
-  PrintFrameTable("Whole frame, medians", [&reporter](const std::string& name) { return reporter.Micros(name); });
+void PrintSummary(const SummaryReporter& reporter, const std::string& machine) {
+  std::printf("\n%s\n", machine.c_str());
+  auto medians = [&reporter](const std::string& name) { return reporter.Micros(name); };
   // On a shared machine other work only ever adds time: the fastest
   // repetition shows what the code itself costs.
-  PrintFrameTable("Whole frame, fastest repetition",
-                  [&reporter](const std::string& name) { return reporter.FastestMicros(name); });
+  auto fastest = [&reporter](const std::string& name) { return reporter.FastestMicros(name); };
+  PrintFrameTable("Whole frame repeated, medians", "BM_Frame", kFrameTimes, medians);
+  PrintFrameTable("Whole frame repeated, fastest repetition", "BM_Frame", kFrameTimes, fastest);
+  const std::string cycled = "Consecutive frames cycled (" + std::to_string(kCycledFrameCount) + ", " +
+                             std::to_string(kCycledFrameStepMs) + " ms apart, around each time)";
+  PrintFrameTable((cycled + ", medians").c_str(), "BM_CycledFrames", kCycledCentres, medians);
+  PrintFrameTable((cycled + ", fastest repetition").c_str(), "BM_CycledFrames", kCycledCentres, fastest);
 
   std::vector<std::pair<std::string, std::string>> resolves;
   for (int set = 0; set < kKernelSetCount; ++set) {
@@ -133,24 +167,127 @@ void PrintSummary(const SummaryReporter& reporter) {
                         {"BM_PresentCopyRows", "BM_PresentCopyRows"},
                         {"BM_PresentConvert555", "BM_PresentConvert555"}},
                        22);
+  std::vector<std::pair<std::string, std::string>> presents;
+  for (const PresentSize& size : kPresentSizes) {
+    const std::string area = std::to_string(size.width) + "x" + std::to_string(size.height);
+    presents.emplace_back(area, "BM_Present/" + area);
+  }
+  SelectBestKernelSet();
+  const std::string fastestSet = KernelSetName(CurrentKernelSet());
+  PrintAgainstBaseline(reporter, "Present (DrawDib) into a client area", "the " + fastestSet + " frame at 23,000 ms",
+                       "BM_Frame/" + fastestSet + "/23000", presents, 12);
+}
+
+// 1 when the program runs on cpu alone from now on; else 0 with *reason set.
+int PinToCpu(long cpu, std::string* reason) {
+#if defined(_WIN32)
+  if (cpu < 0 || cpu >= static_cast<long>(8 * sizeof(DWORD_PTR))) {
+    *reason = "no such CPU";
+    return 0;
+  }
+  if (SetProcessAffinityMask(GetCurrentProcess(), DWORD_PTR{1} << cpu) == 0) {
+    *reason = "cannot run there (error " + std::to_string(GetLastError()) + ")";
+    return 0;
+  }
+  return 1;
+#elif defined(__linux__)
+  if (cpu < 0 || cpu >= CPU_SETSIZE) {
+    *reason = "no such CPU";
+    return 0;
+  }
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(static_cast<int>(cpu), &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0) {
+    *reason = std::string("cannot run there: ") + std::strerror(errno);
+    return 0;
+  }
+  return 1;
+#else
+  (void)cpu;
+  *reason = "this system does not pin a program to a CPU";
+  return 0;
+#endif
+}
+
+// Takes --cpu N (or --cpu=N) out of the arguments. -1: not given; -2: given
+// without a number (after a message).
+long TakeCpuOption(int* argc, char** argv) {
+  long cpu = -1;
+  int kept = 1;
+  for (int i = 1; i < *argc; ++i) {
+    const char* value = nullptr;
+    if (std::strcmp(argv[i], "--cpu") == 0) {
+      value = i + 1 < *argc ? argv[++i] : "";
+    } else if (std::strncmp(argv[i], "--cpu=", 6) == 0) {
+      value = argv[i] + 6;
+    } else {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    char* end = nullptr;
+    errno = 0;
+    cpu = std::strtol(value, &end, 10);
+    if (value[0] == '\0' || *end != '\0' || errno != 0 || cpu < 0) {
+      std::fprintf(stderr, "lightsource-bench: --cpu %s: not a CPU number\n", value);
+      return -2;
+    }
+  }
+  *argc = kept;
+  return cpu;
 }
 
 }  // namespace
 
-void RepeatWithMedianAndFastest(benchmark::internal::Benchmark* b) {
-  b->Repetitions(5)->ReportAggregatesOnly(true);
-  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-}
-
 int main(int argc, char** argv) {
+  const long cpu = TakeCpuOption(&argc, argv);
+  if (cpu == -2) return 2;
+  if (cpu >= 0) {
+    std::string reason;
+    if (!PinToCpu(cpu, &reason)) {
+      std::fprintf(stderr, "lightsource-bench: --cpu %ld: %s\n", cpu, reason.c_str());
+      return 1;
+    }
+  }
+  std::string available;
+  for (int set = 0; set < kKernelSetCount; ++set) {
+    if (!KernelSetAvailable(set)) continue;
+    if (!available.empty()) available += " ";
+    available += KernelSetName(set);
+  }
+  SelectBestKernelSet();
+  const std::string pinned = cpu >= 0 ? std::to_string(cpu) : "none";
+  benchmark::AddCustomContext("instruction_sets", CpuFeatureNames());
+  benchmark::AddCustomContext("kernel_sets", available);
+  benchmark::AddCustomContext("fastest_kernel_set", KernelSetName(CurrentKernelSet()));
+  benchmark::AddCustomContext("pinned_cpu", pinned);
+  const std::string machine = std::string("Instruction sets: ") + CpuFeatureNames() + "; kernel sets: " + available +
+                              " (the fastest " + KernelSetName(CurrentKernelSet()) + "); pinned to CPU " + pinned +
+                              ".";
+
   RegisterFrameBenchmarks();
   RegisterRasterBenchmarks();
   RegisterPresentBenchmarks();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // The repetitions and the time each takes are defaults ahead of the
+  // arguments, which may set them otherwise: set per benchmark, they would
+  // become part of every name ("/min_time:0.050/repeats:15"). Many short
+  // repetitions, and with the benchmark library taken in random order
+  // across all benchmarks, so that a burst of other work on a shared
+  // machine lands on a few repetitions of every row rather than on all of
+  // one.
+  std::vector<char*> arguments = {argv[0], const_cast<char*>("--benchmark_repetitions=15"),
+                                  const_cast<char*>("--benchmark_min_time=0.05")};
+#if !defined(LIGHTSOURCE_PLAIN_BENCHMARK)
+  arguments.push_back(const_cast<char*>("--benchmark_enable_random_interleaving=true"));
+#endif
+  arguments.insert(arguments.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintSummary(reporter);
+  PrintSummary(reporter, machine);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,21 +1,35 @@
-// What writing a frame into a locked full-screen surface costs: the block
-// copy (pitch = row), the row-by-row copy (a wider pitch) and the 5-5-5
-// conversion, each against a plain memcpy of the frame's 153,600 bytes.
+// What showing a frame costs. The layer's picture path (DrawDib: the RGB565
+// frame converted to the client area's 32-bit pixels and scaled by nearest
+// pixel) into client areas of several sizes; and writing a frame into a
+// locked full-screen surface: the block copy (pitch = row), the row-by-row
+// copy (a wider pitch) and the 5-5-5 conversion, each against a plain
+// memcpy of the frame's 153,600 bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench/bench_kernel_sets.h"
+#include "bench/bench_repetitions.h"
 #include "host/surface_copy.h"
 #include "raster/pixel_frames.h"
+#if defined(LIGHTSOURCE_BENCH_DIB_DRAWING)
+#include "platform/dib_blit.h"
+#endif
 
 namespace {
 
-void Run(benchmark::State& state, int32_t pitch, uint32_t redMask, uint32_t greenMask,
-         uint32_t blueMask) {
+// A frame of words with no pattern a conversion could make cheaper.
+std::vector<uint16_t> FramePattern() {
   std::vector<uint16_t> frame(kFramePixels);
   for (int i = 0; i < kFramePixels; ++i) frame[i] = uint16_t(i * 2654435761u >> 16);
+  return frame;
+}
+
+void Run(benchmark::State& state, int32_t pitch, uint32_t redMask, uint32_t greenMask,
+         uint32_t blueMask) {
+  const std::vector<uint16_t> frame = FramePattern();
   std::vector<uint8_t> surface(size_t(pitch) * kFrameHeight);
   for (auto _ : state) {
     WriteFrameToSurface(surface.data(), pitch, redMask, greenMask, blueMask, frame.data(),
@@ -39,6 +53,29 @@ void BM_PresentCopyBlock(benchmark::State& state) { Run(state, 640, 0xF800, 0x07
 void BM_PresentCopyRows(benchmark::State& state) { Run(state, 1024, 0xF800, 0x07E0, 0x001F); }
 void BM_PresentConvert555(benchmark::State& state) { Run(state, 640, 0x7C00, 0x03E0, 0x001F); }
 
+#if defined(LIGHTSOURCE_BENCH_DIB_DRAWING)
+// The whole frame drawn over a client area of width x height, as the
+// presentation draws it in a window of that size.
+void BM_Present(benchmark::State& state, PresentSize size) {
+  const std::vector<uint16_t> frame = FramePattern();
+  std::vector<uint32_t> pixels(size_t(size.width) * size.height);
+  DibDraw draw{};
+  draw.format = {kFrameWidth, kFrameHeight, 1, kFrameWidth * 2};
+  draw.bits = reinterpret_cast<const uint8_t*>(frame.data());
+  draw.scanCount = kFrameHeight;
+  draw.destWidth = size.width;
+  draw.destHeight = size.height;
+  draw.srcWidth = kFrameWidth;
+  draw.srcHeight = kFrameHeight;
+  const Canvas canvas{pixels.data(), size.width, size.height};
+  for (auto _ : state) {
+    DrawDib(canvas, draw);
+    benchmark::DoNotOptimize(pixels[0]);
+    benchmark::ClobberMemory();
+  }
+}
+#endif
+
 }  // namespace
 
 void RegisterPresentBenchmarks() {
@@ -47,6 +84,13 @@ void RegisterPresentBenchmarks() {
                                 std::pair{"BM_PresentCopyRows", &BM_PresentCopyRows},
                                 std::pair{"BM_PresentConvert555", &BM_PresentConvert555}}) {
     RepeatWithMedianAndFastest(
-        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMicrosecond)->MinTime(0.1));
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMicrosecond));
   }
+#if defined(LIGHTSOURCE_BENCH_DIB_DRAWING)
+  for (const PresentSize& size : kPresentSizes) {
+    const std::string name = "BM_Present/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    RepeatWithMedianAndFastest(
+        benchmark::RegisterBenchmark(name.c_str(), BM_Present, size)->Unit(benchmark::kMicrosecond));
+  }
+#endif
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_kernel_sets.h"
+#include "bench/bench_repetitions.h"
 #include "effect/kernel_sets.h"
 #include "raster/clip_line.h"
 #include "raster/draw_line.h"
@@ -55,7 +56,7 @@ const std::vector<Segment>& RaySegments() {
 // iteration is not timed.
 void BM_Brush(benchmark::State& state, int set) {
   if (!KernelSetAvailable(set)) {
-    state.SkipWithError("kernel set not available on this processor");
+    state.SkipWithError(KernelSetUnavailableReason(set));
     return;
   }
   const DrawLineFunction draw = KernelsOf(set).brush;
@@ -79,7 +80,7 @@ void BM_Brush(benchmark::State& state, int set) {
 // after the first iteration the frame may stay cleared.
 void BM_Resolve(benchmark::State& state, int set) {
   if (!KernelSetAvailable(set)) {
-    state.SkipWithError("kernel set not available on this processor");
+    state.SkipWithError(KernelSetUnavailableReason(set));
     return;
   }
   const ResolveFrameFunction resolve = KernelsOf(set).resolve;
@@ -117,7 +118,7 @@ void BM_ResolveBaseline(benchmark::State& state) {
 void RegisterRasterBenchmarks() {
   for (int set = 0; set < kKernelSetCount; ++set) {
     const std::string name = std::string("BM_Brush/") + KernelSetName(set);
-    benchmark::RegisterBenchmark(name.c_str(), BM_Brush, set)->Unit(benchmark::kMicrosecond);
+    RepeatWithMedianAndFastest(benchmark::RegisterBenchmark(name.c_str(), BM_Brush, set)->Unit(benchmark::kMicrosecond));
   }
   for (int set = 0; set < kKernelSetCount; ++set) {
     const std::string name = std::string("BM_Resolve/") + KernelSetName(set);

@@ -1,6 +1,21 @@
 # The Windows program: the host shell over the system's own USER32 and
-# GDI32, with the resources compiled in. Included from the top-level
-# CMakeLists.txt in Windows builds (mingw-w64, natively or cross, and MSVC).
+# GDI32, with the resources compiled in, and the release zip. Included from
+# the top-level CMakeLists.txt in Windows builds (mingw-w64, natively or
+# cross, and MSVC).
+
+# Manifest 1 and the version information (resources/program.rc.in) for the
+# program `name` (its file name without .exe), described as `description`.
+function(lightsource_add_program_resources name description)
+  set(LIGHTSOURCE_MANIFEST ${PROJECT_SOURCE_DIR}/resources/lightsource.manifest)
+  set(LIGHTSOURCE_INTERNAL_NAME ${name})
+  set(LIGHTSOURCE_FILE_DESCRIPTION ${description})
+  configure_file(${PROJECT_SOURCE_DIR}/resources/program.rc.in
+                 ${PROJECT_BINARY_DIR}/generated/${name}.rc @ONLY)
+  target_sources(${name} PRIVATE ${PROJECT_BINARY_DIR}/generated/${name}.rc)
+  # The resource compiler reads the manifest when it compiles the script.
+  set_source_files_properties(${PROJECT_BINARY_DIR}/generated/${name}.rc TARGET_DIRECTORY ${name} PROPERTIES
+    OBJECT_DEPENDS "${LIGHTSOURCE_MANIFEST};${PROJECT_BINARY_DIR}/generated/lightsource_version.h")
+endfunction()
 
 # A GUI program (no console) whose entry point is the host's WinMain, over
 # one host library. win_main.cpp is named here rather than taken from the
@@ -11,15 +26,49 @@ function(lightsource_add_windows_program name host_library)
     ${PROJECT_SOURCE_DIR}/host/win_main.cpp
     ${PROJECT_SOURCE_DIR}/resources/lightsource.rc)
   target_link_libraries(${name} PRIVATE ${host_library} user32 gdi32)
+  lightsource_add_program_resources(${name} "${LIGHTSOURCE_PRODUCT_NAME}")
 endfunction()
 
 # lightsource.exe, windowed at 1:1 unless told otherwise.
 lightsource_add_windows_program(lightsource lightsource_host)
+lightsource_add_program_resources(lightsource-frames "${LIGHTSOURCE_PRODUCT_NAME}: frame renderer")
 
 # A copy of the logo beside the program, so that it runs from the build folder.
 add_custom_command(TARGET lightsource POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/assets/lgo320.bmp
           $<TARGET_FILE_DIR:lightsource>/lgo320.bmp)
+
+# The release: lightsource-<version>-win32.zip (or -win64), made by
+# `cmake --build BUILD --target package`, one folder of that name holding
+# the two programs stripped of their symbols, the logo and README.txt. The
+# programs in the build folder keep their symbols, for debugging.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(LIGHTSOURCE_RELEASE_SYSTEM win64)
+else()
+  set(LIGHTSOURCE_RELEASE_SYSTEM win32)
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/resources/release_readme.txt.in
+               ${PROJECT_BINARY_DIR}/generated/README.txt @ONLY NEWLINE_STYLE CRLF)
+install(TARGETS lightsource lightsource-frames RUNTIME DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/lgo320.bmp ${PROJECT_BINARY_DIR}/generated/README.txt
+        DESTINATION .)
+# The installed programs lose their symbols and debug information. strip
+# would stamp them with the time it runs at; SOURCE_DATE_EPOCH keeps the
+# header's time stamp at 0, as the linker left it.
+if(CMAKE_STRIP)
+  foreach(program lightsource lightsource-frames)
+    install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+                    ${CMAKE_STRIP} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}.exe\"
+                    COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
+endif()
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME lightsource)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(LIGHTSOURCE_RELEASE_NAME lightsource-${PROJECT_VERSION}-${LIGHTSOURCE_RELEASE_SYSTEM})
+set(CPACK_PACKAGE_FILE_NAME ${LIGHTSOURCE_RELEASE_NAME})
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/release)
+include(CPack)
 
 if(LIGHTSOURCE_TESTS)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/windows ${PROJECT_BINARY_DIR}/tests/windows)

@@ -59,7 +59,7 @@ bool EscapeAsked() { return g_keys[VK_ESCAPE].load() != 0 || TakeKeyPress(VK_ESC
 }  // namespace
 
 void EffectRun() {
-  ResetFramePacing();
+  StartFramePacing(g_options.fps);
   while (g_running.load() != 0 && !EscapeAsked()) {
     // Nobody sees a frame of a minimised or hidden window.
     if (PauseWhileMainWindowUnseen()) continue;
@@ -70,8 +70,9 @@ void EffectRun() {
     ResolveFrame(g_accumFrame, g_screenFrame);
     PresentFrame(g_screenFrame);
     TakeScreenshotIfAsked(*g_screenFrame, angleReading, lightReading);
-    PaceFrame(g_options.fps);
+    PaceFrame();
   }
+  EndFramePacing();
 }
 
 void EffectRelease() {

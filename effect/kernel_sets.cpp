@@ -1,5 +1,7 @@
 #include "effect/kernel_sets.h"
 
+#include <initializer_list>
+
 #include "effect/scene_dispatch.h"
 #include "raster/cpu_features.h"
 #include "raster/packed_target.h"
@@ -40,8 +42,17 @@ constexpr Kernels kAvx2Rows = {"avx2-rows", DrawLineRowsAvx2, DrawLineBatchRowsA
 constexpr Kernels kAvx2Rows = ScalarKernels("avx2-rows");
 #endif
 
+#if defined(LIGHTSOURCE_AVX512_BUILT)
+// The clipping of passes is the AVX2 set's: four segments at a time.
+constexpr Kernels kAvx512Rows = {"avx512-rows", DrawLineRowsAvx512, DrawLineBatchRowsAvx512, ResolveFrameAvx512,
+                                 TraceRaysAvx512, ClipPassesAvx2, StampLogoAvx512};
+#else
+constexpr Kernels kAvx512Rows = ScalarKernels("avx512-rows");
+#endif
+
 // In the order of KernelSet, the reference first.
-constexpr Kernels kKernelSets[kKernelSetCount] = {ScalarKernels("scalar"), kStraight, kRows, kAvx2Rows};
+constexpr Kernels kKernelSets[kKernelSetCount] = {ScalarKernels("scalar"), kStraight, kRows, kAvx2Rows,
+                                                  kAvx512Rows};
 
 // The best set that needs no run-time check: the 128-bit instruction sets
 // belong to the base of their architectures.
@@ -66,7 +77,29 @@ int KernelSetAvailable(int set) {
     case kKernelSetStraight:
     case kKernelSetRows: return kPackedKernelsBuilt;
     case kKernelSetAvx2Rows: return CpuSupportsAvx2();
+    case kKernelSetAvx512Rows: return CpuSupportsAvx512();
     default: return 0;
+  }
+}
+
+const char* KernelSetUnavailableReason(int set) {
+  if (KernelSetAvailable(set)) return nullptr;
+  switch (set) {
+    case kKernelSetStraight:
+    case kKernelSetRows: return "this build has no SSE2 or NEON code";
+    case kKernelSetAvx2Rows:
+#if defined(LIGHTSOURCE_AVX2_BUILT)
+      return "this processor lacks AVX2, or its system does not save the AVX registers";
+#else
+      return "this build has no AVX2 code (only 64-bit x86 builds have)";
+#endif
+    case kKernelSetAvx512Rows:
+#if defined(LIGHTSOURCE_AVX512_BUILT)
+      return "this processor lacks AVX-512 F, BW or VL, or its system does not save the AVX-512 registers";
+#else
+      return "this build has no AVX-512 code (only 64-bit x86 builds have)";
+#endif
+    default: return "no such kernel set";
   }
 }
 
@@ -84,7 +117,10 @@ int SelectKernelSet(int set) {
 }
 
 void SelectBestKernelSet() {
-  SelectKernelSet(KernelSetAvailable(kKernelSetAvx2Rows) ? kKernelSetAvx2Rows : kBaselineSet);
+  for (int set : {kKernelSetAvx512Rows, kKernelSetAvx2Rows}) {
+    if (SelectKernelSet(set)) return;
+  }
+  SelectKernelSet(kBaselineSet);
 }
 
 int CurrentKernelSet() { return g_kernelSet; }

@@ -1,8 +1,8 @@
 // The per-ray part of RenderScene: every ray rotated, cut at the logo plane,
 // its ends projected, the logo looked up under its crossing point, and its
-// beam clipped for drawing. A plain twin (the reference) and two vector
-// ones (scene_rays_vector.h) that work on four rays at a time and give the
-// same lists bit for bit.
+// beam clipped for drawing. A plain twin (the reference) and vector ones
+// (scene_rays_vector.h) that work on four or eight rays at a time and give
+// the same lists bit for bit.
 #pragma once
 #include <cstdint>
 
@@ -99,6 +99,7 @@ int TraceRays(const SceneRays& frame);
 int TraceRaysScalar(const SceneRays& frame);
 int TraceRaysSse2(const SceneRays& frame);  // x86 only (SSE2 is part of x86-64)
 int TraceRaysAvx2(const SceneRays& frame);  // only where CpuSupportsAvx2()
+int TraceRaysAvx512(const SceneRays& frame);  // only where CpuSupportsAvx512()
 
 // The clipped pass segments of g_passSegments, each from its crossing point
 // to its far point, truncated: what ClipLineForBatch accepts of them, in

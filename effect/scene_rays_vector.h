@@ -1,9 +1,14 @@
-// The ray loop four rays at a time, one ray per lane of a four-lane double
+// The ray loop four or eight rays at a time, one ray per lane of a double
 // type, and the clipping of the pass segments four at a time. Written once,
-// included by the AVX2 file (one 256-bit register per value) and the SSE2
-// file (two 128-bit halves), each of which passes its lane operations as L
-// (raster/double_lanes_avx2.h, raster/double_lanes_sse2.h, which lists
-// them) and its four-lane clipper (raster/clip_line.h).
+// included by the AVX-512 file (eight lanes in one 512-bit register), the
+// AVX2 file (four in one 256-bit register) and the SSE2 file (four in two
+// 128-bit halves), each of which passes its lane operations as L
+// (raster/double_lanes_avx512.h, raster/double_lanes_avx2.h,
+// raster/double_lanes_sse2.h, which lists them) and its four-lane clipper
+// (raster/clip_line.h). The work in singles and integers (loading the
+// directions, writing the lists, the logo lookups) goes four rays at a time
+// in 128-bit registers whatever the lane count: an eight-lane group is taken
+// as its two halves there.
 //
 // Every lane performs the scalar twin's IEEE operations in the same order on
 // the same types: the sums keep their (y + z) + x grouping, each rounding to
@@ -35,7 +40,8 @@ static_assert(sizeof(Point3) == 12 && sizeof(BeamEnd) == 12 && sizeof(PassSegmen
               "the lists are read and written as packed singles and 32-bit words");
 
 // Rays i .. i + 3 of the set (48 bytes of x y z triples) as their x, y and z.
-inline void LoadDirections(const Point3* p, __m128* x, __m128* y, __m128* z) {
+// (count: the rays there, always 4.)
+inline void LoadDirections(const Point3* p, int /*count*/, __m128* x, __m128* y, __m128* z) {
   const float* f = reinterpret_cast<const float*>(p);
   const __m128 a = _mm_loadu_ps(f);                                 // x0 y0 z0 x1
   const __m128 b = _mm_loadu_ps(f + 4);                             // y1 z1 x2 y2
@@ -47,6 +53,33 @@ inline void LoadDirections(const Point3* p, __m128* x, __m128* y, __m128* z) {
   *y = _mm_shuffle_ps(ay, bc, _MM_SHUFFLE(3, 1, 2, 0));
   *z = _mm_shuffle_ps(az, c, _MM_SHUFFLE(3, 0, 2, 0));
 }
+
+// Half h (0 or 1) of the lanes: four singles or four 32-bit integers. Of
+// four lanes the only half is the whole.
+inline __m128 Half(__m128 v, int /*h*/) { return v; }
+inline __m128i Half(__m128i v, int /*h*/) { return v; }
+
+#if defined(__AVX512F__)
+}  // namespace
+#include <immintrin.h>
+namespace {
+
+// Rays i .. i + count - 1, count 8 or 4 (the set's last four rays, which
+// leave the upper half 0).
+inline void LoadDirections(const Point3* p, int count, __m256* x, __m256* y, __m256* z) {
+  __m128 x0, y0, z0, x1 = _mm_setzero_ps(), y1 = _mm_setzero_ps(), z1 = _mm_setzero_ps();
+  LoadDirections(p, 4, &x0, &y0, &z0);
+  if (count > 4) LoadDirections(p + 4, 4, &x1, &y1, &z1);
+  *x = _mm256_set_m128(x1, x0);
+  *y = _mm256_set_m128(y1, y0);
+  *z = _mm256_set_m128(z1, z0);
+}
+
+inline __m128 Half(__m256 v, int h) { return h == 0 ? _mm256_castps256_ps128(v) : _mm256_extractf128_ps(v, 1); }
+inline __m128i Half(__m256i v, int h) {
+  return h == 0 ? _mm256_castsi256_si128(v) : _mm256_extracti128_si256(v, 1);
+}
+#endif
 
 // Four BeamEnd records (colour, x, y) from the lanes.
 inline void StoreBeams(BeamEnd* out, __m128i colour, __m128 x, __m128 y) {
@@ -85,11 +118,18 @@ inline __m128i WithinRange(__m128i v, int32_t lowest, int32_t highest) {
 // RotateRays (the rotation and the two divisions), ProjectRays (the plane
 // test, the projections and the beam list), then ListRays (the clipped
 // lines, the logo and the pass list). Each pass is short enough for the
-// processor to overlap the work of many groups of four rays, where one pass
+// processor to overlap the work of many groups of rays, where one pass
 // doing everything would wait on each group's long chain of dependent
 // steps. A block's values between the passes stay in the first-level cache.
+// The last block holds 28 rays: with eight lanes its last group is a half.
 constexpr int kBlockRays = 64;
-static_assert(kBlockRays % 4 == 0);
+static_assert(kBlockRays % 8 == 0);
+
+// The rays of the group at i, 4 or L::kLanes.
+template <typename L>
+inline int GroupRays(int i, int end) {
+  return end - i < L::kLanes ? end - i : L::kLanes;
+}
 
 template <typename L>
 struct RayGroup {
@@ -97,9 +137,10 @@ struct RayGroup {
   typename L::V q;           // its squared length
   typename L::V t;           // the plane factor
   typename L::V k;           // the far point's scale
-  __m128 beamX, beamY;
-  __m128 farX, farY;  // the far point on the screen
-  __m128i lookAt;     // the logo byte under a tested crossing, 0 where none is tested
+  typename L::S beamX, beamY;
+  typename L::S farX, farY;  // the far point on the screen
+  // The logo byte under a tested crossing, 0 where none is tested.
+  alignas(16) int32_t lookAt[L::kLanes];
 };
 
 // Pass 1: rays first .. end - 1 rotated, into groups[0 ..].
@@ -113,10 +154,10 @@ inline void RotateRays(const SceneRays& frame, int first, int end, RayGroup<L>* 
   const V lz = L::Set(frame.lightZ);
   const V signBit = L::Set(-0.0);
   const V eye = L::Set(kEyeDistance);
-  for (int i = first; i < end; i += 4) {
-    RayGroup<L>& g = groups[(i - first) / 4];
-    __m128 x, y, z;
-    LoadDirections(&g_rayDir[i], &x, &y, &z);
+  for (int i = first; i < end; i += L::kLanes) {
+    RayGroup<L>& g = groups[(i - first) / L::kLanes];
+    typename L::S x, y, z;
+    LoadDirections(&g_rayDir[i], GroupRays<L>(i, end), &x, &y, &z);
     const V dx = L::Widen(x);
     const V dy = L::Widen(y);
     const V dz = L::Widen(z);
@@ -143,6 +184,7 @@ inline void RotateRays(const SceneRays& frame, int first, int end, RayGroup<L>* 
 template <typename L>
 inline void ProjectRays(const SceneRays& frame, int first, int end, RayGroup<L>* groups) {
   using V = typename L::V;
+  using M = typename L::M;
   const V lx = L::Set(frame.lightX);
   const V ly = L::Set(frame.lightY);
   const V zero = L::Set(0.0);
@@ -156,15 +198,15 @@ inline void ProjectRays(const SceneRays& frame, int first, int end, RayGroup<L>*
   const V columnHigh = L::Set(kLogoRowLength - kLogoColumnOffset);
   const V rowLow = L::Set(kLogoFirstTestedRow - kLogoRowOffset - 1);
   const V rowHigh = L::Set(kLogoLastTestedRow + 1 - kLogoRowOffset);
-  for (int i = first; i < end; i += 4) {
-    RayGroup<L>& g = groups[(i - first) / 4];
+  for (int i = first; i < end; i += L::kLanes) {
+    RayGroup<L>& g = groups[(i - first) / L::kLanes];
     const V rx = g.rx, ry = g.ry, q = g.q, t = g.t, k = g.k;
     // The plane test. Where rz is 0, t is infinite or NaN and fails the
     // range test, so the twin's rz != 0 test needs no lane of its own.
     const V planeT = L::Widen(L::Narrow(t));
-    const V inRange = L::And(L::Greater(t, zero), L::Less(t, maxPlaneFactor));
-    const V crosses = L::And(L::Less(L::Mul(L::Mul(t, planeT), q), q), L::Greater(planeT, zero));
-    const V cut = L::And(inRange, crosses);
+    const M inRange = L::Both(L::Greater(t, zero), L::Less(t, maxPlaneFactor));
+    const M crosses = L::Both(L::Less(L::Mul(L::Mul(t, planeT), q), q), L::Greater(planeT, zero));
+    const M cut = L::Both(inRange, crosses);
 
     // The far point (the end of an uncut beam, the far end of a pass) on
     // the screen.
@@ -182,12 +224,8 @@ inline void ProjectRays(const SceneRays& frame, int first, int end, RayGroup<L>*
     const V crossScreenX = L::Add(crossX, centreX);
     const V crossScreenY = L::Add(crossY, centreY);
 
-    const __m128 beamX = L::Narrow(L::Blend(farScreenX, crossScreenX, cut));
-    const __m128 beamY = L::Narrow(L::Blend(farScreenY, crossScreenY, cut));
-    const __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&g_rayColour[i]));
-    StoreBeams(&g_beamEnds[i], colour, beamX, beamY);
-    g.beamX = beamX;
-    g.beamY = beamY;
+    g.beamX = L::Narrow(L::Blend(farScreenX, crossScreenX, cut));
+    g.beamY = L::Narrow(L::Blend(farScreenY, crossScreenY, cut));
     g.farX = L::Narrow(farScreenX);
     g.farY = L::Narrow(farScreenY);
 
@@ -195,16 +233,22 @@ inline void ProjectRays(const SceneRays& frame, int first, int end, RayGroup<L>*
     // tested band. TruncCoord takes NaN for 0: a NaN crossing is looked
     // up at column 161 or row 121. Within the band the truncations need
     // no clamp.
-    const V lookX = L::And(crossX, L::Ordered(crossX));
-    const V lookY = L::And(crossY, L::Ordered(crossY));
-    const V band = L::And(L::And(L::Greater(lookX, columnLow), L::Less(lookX, columnHigh)),
-                          L::And(L::Greater(lookY, rowLow), L::Less(lookY, rowHigh)));
-    const __m128i tested = L::NarrowMask(L::And(cut, band));
-    const __m128i column = _mm_add_epi32(L::Truncate(lookX), _mm_set1_epi32(kLogoColumnOffset));
-    const __m128i row = _mm_add_epi32(L::Truncate(lookY), _mm_set1_epi32(kLogoRowOffset));
-    const __m128i at = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(row, 8), _mm_slli_epi32(row, 6)), column);
-    // A tested position is at least row 96's first: 0 marks untested.
-    g.lookAt = _mm_and_si128(at, tested);
+    const V lookX = L::Keep(crossX, L::Ordered(crossX));
+    const V lookY = L::Keep(crossY, L::Ordered(crossY));
+    const M band = L::Both(L::Both(L::Greater(lookX, columnLow), L::Less(lookX, columnHigh)),
+                           L::Both(L::Greater(lookY, rowLow), L::Less(lookY, rowHigh)));
+    const auto tested = L::NarrowMask(L::Both(cut, band));
+    const auto columns = L::Truncate(lookX);
+    const auto rows = L::Truncate(lookY);
+    for (int h = 0; h < GroupRays<L>(i, end) / 4; ++h) {
+      const __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&g_rayColour[i + 4 * h]));
+      StoreBeams(&g_beamEnds[i + 4 * h], colour, Half(g.beamX, h), Half(g.beamY, h));
+      const __m128i column = _mm_add_epi32(Half(columns, h), _mm_set1_epi32(kLogoColumnOffset));
+      const __m128i row = _mm_add_epi32(Half(rows, h), _mm_set1_epi32(kLogoRowOffset));
+      const __m128i at = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(row, 8), _mm_slli_epi32(row, 6)), column);
+      // A tested position is at least row 96's first: 0 marks untested.
+      _mm_store_si128(reinterpret_cast<__m128i*>(&g.lookAt[4 * h]), _mm_and_si128(at, Half(tested, h)));
+    }
   }
 }
 
@@ -221,7 +265,7 @@ struct RayLists {
 };
 
 // Pass 3: the beam lines, the logo lookups and the pass segments of rays
-// first .. end - 1.
+// first .. end - 1, four at a time.
 template <typename L>
 inline void ListRays(const uint8_t* logo, int first, int end, const RayGroup<L>* groups, RayLists& out) {
   // Locals, so that the stores into the lists cannot be taken to change them.
@@ -232,10 +276,13 @@ inline void ListRays(const uint8_t* logo, int first, int end, const RayGroup<L>*
   ClippedLine* back = out.back;
   PassSegment* nextPass = out.nextPass;
   for (int i = first; i < end; i += 4) {
-    const RayGroup<L>& g = groups[(i - first) / 4];
+    const RayGroup<L>& g = groups[(i - first) / L::kLanes];
+    const int h = (i - first) % L::kLanes / 4;
+    const __m128 beamX = Half(g.beamX, h);
+    const __m128 beamY = Half(g.beamY, h);
     if (out.lines != nullptr) {
-      const __m128i endX = TruncCoords(g.beamX);
-      const __m128i endY = TruncCoords(g.beamY);
+      const __m128i endX = TruncCoords(beamX);
+      const __m128i endY = TruncCoords(beamY);
       const __m128i inside = _mm_and_si128(WithinRange(endX, w.xmin, w.xmax), WithinRange(endY, w.ymin, w.ymax));
       const int directEnds = _mm_movemask_ps(_mm_castsi128_ps(inside)) & directLanes;
       const __m128i ends01 = _mm_unpacklo_epi32(endX, endY);  // x0 y0 x1 y1
@@ -260,19 +307,19 @@ inline void ListRays(const uint8_t* logo, int first, int end, const RayGroup<L>*
 
     if (logo == nullptr) continue;
     // Untested lanes read byte 0 (within the logo too) and are masked off.
-    alignas(16) int32_t lookAt[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lookAt), g.lookAt);
+    const int32_t* lookAt = &g.lookAt[4 * h];
     const uint32_t bytes = uint32_t{logo[lookAt[0]]} | uint32_t{logo[lookAt[1]]} << 8 |
                            uint32_t{logo[lookAt[2]]} << 16 | uint32_t{logo[lookAt[3]]} << 24;
     const __m128i zeroBytes = _mm_setzero_si128();
     const int holes = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zeroBytes)) & 0xF;
-    const int tested = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(g.lookAt, zeroBytes))) ^ 0xF;
+    const __m128i looked = _mm_load_si128(reinterpret_cast<const __m128i*>(lookAt));
+    const int tested = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(looked, zeroBytes))) ^ 0xF;
     const int passes = holes & tested;
 
     // Pass segments in ray order: every lane's record is written at the
     // next free slot (at most the ray's own index), only passes are
     // counted.
-    __m128 farX = g.farX, farY = g.farY, crossX = g.beamX, crossY = g.beamY;
+    __m128 farX = Half(g.farX, h), farY = Half(g.farY, h), crossX = beamX, crossY = beamY;
     _MM_TRANSPOSE4_PS(farX, farY, crossX, crossY);
     const __m128 records[4] = {farX, farY, crossX, crossY};  // one lane's farX farY crossX crossY each
     for (int lane = 0; lane < 4; ++lane) {
@@ -291,7 +338,7 @@ using ClipOutsideEndsFunction = void (*)(ClippedLine* lines, int count);
 
 template <typename L>
 int TraceRaysVector(const SceneRays& frame, ClipOutsideEndsFunction clipOutsideEnds) {
-  static RayGroup<L> groups[kBlockRays / 4];
+  static RayGroup<L> groups[kBlockRays / L::kLanes];
 
   // With the light inside a clip window of valid brush positions, a beam
   // whose end is inside too is one ClipLineForBatch accepts as it is, and
@@ -342,7 +389,8 @@ int TraceRaysVector(const SceneRays& frame, ClipOutsideEndsFunction clipOutsideE
 // with both ends inside a clip window of valid brush positions are lines as
 // they are and fill the list from the front; those that start inside and
 // end outside fill it from the back and are clipped by clipOutsideEnds;
-// any other is left to ClipLineForBatch.
+// any other is left to ClipLineForBatch. (Four at a time, whatever lane
+// count the trace has.)
 template <typename L>
 int ClipPassesVector(ClippedLine* lines, ClipOutsideEndsFunction clipOutsideEnds) {
   static int others[kRayCount];

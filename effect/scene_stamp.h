@@ -17,3 +17,4 @@ using StampLogoFunction = void (*)(uint32_t* pixels, const uint8_t* logo);
 void StampLogo(uint32_t* pixels, const uint8_t* logo);
 void StampLogoScalar(uint32_t* pixels, const uint8_t* logo);  // the reference
 void StampLogoAvx2(uint32_t* pixels, const uint8_t* logo);    // only where CpuSupportsAvx2()
+void StampLogoAvx512(uint32_t* pixels, const uint8_t* logo);  // only where CpuSupportsAvx512()

@@ -2,12 +2,13 @@
 
 #include <getopt.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "host/command_line_split.h"
+#include "host/console_output.h"
 #include "host/frame_fit.h"
+#include "lightsource_version.h"
 
 DemoOptions g_options;
 
@@ -37,7 +38,7 @@ const char kDemoHelp[] =
     "and prints the file's name (lightsource-frames --ms FIRST,SECOND renders it again).\n"
     "Exit codes: 0 a normal end, 1 a failed start, 2 a bad command line.\n";
 
-const char kDemoVersion[] = "lightsource (Zinnober Lightsource Logo) 1.0\n";
+const char kDemoVersion[] = "lightsource (" LIGHTSOURCE_PRODUCT_NAME ") " LIGHTSOURCE_VERSION "\n";
 
 namespace {
 
@@ -66,7 +67,7 @@ bool ParseWhole(const char* text, long low, long high, int* value) {
 }
 
 int Refuse(const std::string& why) {
-  std::fprintf(stderr, "lightsource: %s (lightsource --help lists the options)\n", why.c_str());
+  ShowProgramError((why + " (lightsource --help lists the options)").c_str());
   return 2;
 }
 
@@ -127,12 +128,10 @@ int ReadDemoOptions(const char* commandLine) {
         break;
       case kOptHelp:
       case 'h':
-        std::fputs(kDemoHelp, stdout);
-        std::fflush(stdout);
+        ShowProgramText(kDemoHelp);
         return 0;
       case kOptVersion:
-        std::fputs(kDemoVersion, stdout);
-        std::fflush(stdout);
+        ShowProgramText(kDemoVersion);
         return 0;
       case ':':
         return Refuse(std::string("missing value after ") + named);

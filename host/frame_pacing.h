@@ -1,12 +1,16 @@
 // The cap of --fps: after each frame the worker waits until the next one
-// is due, frame k due k / N seconds after the pacing began. A loop that
-// falls more than a frame behind (a slow frame, a pause while the window
-// was unseen) starts counting afresh instead of hurrying to catch up.
+// is due (host/frame_schedule.h), on the system's performance counter and
+// with a wait that ends on time: a high-resolution waitable timer, or
+// where the system has none, Sleep with the system's timer period at one
+// millisecond for as long as the pacing runs.
 #pragma once
-#include <cstdint>
 
-// Waits as the cap asks; returns at once when there is none (fps 0).
-void PaceFrame(int fps);
+// Before the first frame: fps frames a second, 0 for no cap (then nothing
+// is waited for and no clock is read).
+void StartFramePacing(int fps);
 
-// Forgets the count, so that the next frame starts it anew.
-void ResetFramePacing();
+// After each frame: waits until the next one is due.
+void PaceFrame();
+
+// After the last frame: gives back the timer or the timer period.
+void EndFramePacing();

@@ -1,34 +1,9 @@
 #include "host/startup_failure.h"
 
-#include <cstdio>
+#include <string>
 
-#if defined(_WIN32)
-#include "host/main_window.h"
-#include "platform/win32.h"
-
-namespace {
-
-// A program of the GUI subsystem has a standard error only when it was
-// given one: redirected to a file or a pipe, or inherited from a console.
-// Started from the desktop it has none, and a line written there is lost.
-bool HasStandardError() {
-  HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
-  return GetFileType(handle) != FILE_TYPE_UNKNOWN;
-}
-
-}  // namespace
-#endif
+#include "host/console_output.h"
 
 void ReportStartupFailure(const char* what, const char* why) {
-#if defined(_WIN32)
-  if (!HasStandardError()) {
-    char line[512];
-    std::snprintf(line, sizeof line, "%s: %s", what, why);
-    MessageBoxA(nullptr, line, kWindowTitle, MB_OK | MB_ICONERROR);
-    return;
-  }
-#endif
-  std::fprintf(stderr, "lightsource: %s: %s\n", what, why);
-  std::fflush(stderr);
+  ShowProgramError((std::string(what) + ": " + why).c_str());
 }

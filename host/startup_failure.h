@@ -1,8 +1,6 @@
-// The one line a failed start-up leaves on standard error before the
-// program ends with exit code 1: "lightsource: <what>: <why>". On Windows a
-// program started from the desktop has no standard error: there the line
-// ("<what>: <why>") appears in a message box with the error icon, captioned
-// with the window title.
+// The one line a failed start-up leaves before the program ends with exit
+// code 1: "lightsource: <what>: <why>" on standard error, or where the
+// program has none, "<what>: <why>" in a message box (host/console_output.h).
 #pragma once
 
 void ReportStartupFailure(const char* what, const char* why);

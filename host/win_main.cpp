@@ -1,5 +1,6 @@
 // The program's entry point and its worker thread.
 #include "effect/effect_loop.h"
+#include "host/console_output.h"
 #include "host/demo_options.h"
 #include "host/direct_draw.h"
 #include "host/display_driver.h"
@@ -47,6 +48,9 @@ int CloseAndFail() {
 // standard error (each step reports its own cause); a normal end is 0, and
 // so is the user's own cancel of the driver dialog.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
+  // Before anything is written: started from a console without standard
+  // handles, the program writes to that console.
+  AttachParentConsole();
   // --help, --version and a bad command line end here.
   const int optionsEnd = ReadDemoOptions(lpCmdLine);
   if (optionsEnd >= 0) return optionsEnd;

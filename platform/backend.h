@@ -1,6 +1,7 @@
 // What the shared part of the layer asks of a backend. Each backend library
 // (platform/sdl, platform/script) implements every function here once, and
-// the two Win32 calls that are wholly its own, GetTickCount and GetMessageA;
+// the Win32 calls that are wholly its own: the clocks (GetTickCount,
+// QueryPerformanceCounter, QueryPerformanceFrequency) and GetMessageA;
 // the call-record hook at the end only the scripted backend implements.
 #pragma once
 #include <cstdint>
@@ -37,6 +38,9 @@ void BackendDraw(WindowRecord* window, const DibDraw& draw);
 
 // 1 when a thread may be created (the scripted backend can refuse).
 int BackendAllowThread();
+// 1 when a waitable timer may be created (the scripted backend can refuse,
+// as a system without high-resolution timers does).
+int BackendAllowTimer();
 
 struct DialogRecord;
 struct SurfaceLayout;

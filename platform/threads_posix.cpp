@@ -1,4 +1,5 @@
-// CreateThread, WaitForSingleObject and CloseHandle over POSIX threads. A
+// CreateThread, WaitForSingleObject and CloseHandle over POSIX threads (the
+// two handle calls hand timers to platform/timers_posix.cpp). A
 // thread handle owns a small record shared with the thread itself; whichever
 // lets go of it last frees it.
 #include <pthread.h>
@@ -9,6 +10,7 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/timers.h"
 
 namespace {
 
@@ -102,6 +104,7 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwSt
 }
 
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+  if (IsTimerHandle(hHandle)) return WaitForTimer(hHandle, dwMilliseconds);
   // Only the wait without a time limit is supported.
   DWORD result = WAIT_FAILED;
   ThreadRecord* record = FromHandle(hHandle);
@@ -119,6 +122,7 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
 }
 
 BOOL WINAPI CloseHandle(HANDLE hObject) {
+  if (IsTimerHandle(hObject)) return CloseTimer(hObject);
   ThreadRecord* record = FromHandle(hObject);
   NoteCall("CloseHandle", {reinterpret_cast<intptr_t>(hObject), record != nullptr});
   if (record == nullptr) return FALSE;

@@ -19,7 +19,8 @@
 // Deliberately absent: TerminateThread and GetExitCodeThread (the host waits
 // for its worker instead of ending it by force, which can leave a lock
 // held); Sleep is only a short pause (the worker's while nobody can see the
-// window, the end's while a screenshot's writer finishes).
+// window or, where no fine timer can be had, to keep --fps; the end's while
+// a screenshot's writer finishes).
 //
 // DirectDraw's interfaces are COM-style records: a pointer to a table of
 // functions laid out in the platform's published method order, each taking
@@ -314,15 +315,52 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwSt
                            LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
                            DWORD dwCreationFlags, LPDWORD lpThreadId);
 // host/window_proc.cpp waits for the worker to end in the destroy sequence,
-// host/screenshot.cpp for the writer (INFINITE, the one wait supported): WAIT_OBJECT_0, or WAIT_FAILED.
+// host/screenshot.cpp for the writer, host/frame_pacing.cpp for its timer
+// (INFINITE, the one wait supported): WAIT_OBJECT_0, or WAIT_FAILED.
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 // host/window_proc.cpp lets the ended worker's handle go, host/screenshot.cpp
-// the writer's.
+// the writer's, host/frame_pacing.cpp its timer.
 BOOL WINAPI CloseHandle(HANDLE hObject);
 // host/unseen_wait.cpp, on the worker while the main window is minimised
-// or hidden, and host/screenshot.cpp while a writer finishes at the end: a
+// or hidden, host/frame_pacing.cpp where no fine timer can be had, and
+// host/screenshot.cpp while a writer finishes at the end: a
 // pause of about dwMilliseconds.
 VOID WINAPI Sleep(DWORD dwMilliseconds);
+
+// ---- the frame pacer's clock and wait (platform/timers_posix.cpp; the
+// counter is each backend's) ----
+typedef union _LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  } u;
+  int64_t QuadPart;
+} LARGE_INTEGER;
+typedef const wchar_t* LPCWSTR;
+typedef VOID(CALLBACK* PTIMERAPCROUTINE)(LPVOID, DWORD, DWORD);
+typedef UINT MMRESULT;
+// host/frame_pacing.cpp: a monotonic counter and its ticks per second
+// (fixed while the program runs). Always TRUE.
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);
+// host/frame_pacing.cpp: an unnamed auto-reset timer (no flag but the high
+// resolution one), null when none can be had. SetWaitableTimer with a
+// negative due time (in 100 ns, relative to now; no period, no routine)
+// arms it; WaitForSingleObject(timer, INFINITE) returns once it is due,
+// and WAIT_FAILED for a timer that is not armed; CloseHandle lets it go.
+HANDLE WINAPI CreateWaitableTimerExW(LPSECURITY_ATTRIBUTES lpTimerAttributes, LPCWSTR lpTimerName,
+                                     DWORD dwFlags, DWORD dwDesiredAccess);
+BOOL WINAPI SetWaitableTimer(HANDLE hTimer, const LARGE_INTEGER* lpDueTime, LONG lPeriod,
+                             PTIMERAPCROUTINE pfnCompletionRoutine, LPVOID lpArgToCompletionRoutine,
+                             BOOL fResume);
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#define TIMER_ALL_ACCESS 0x001F0003
+// host/frame_pacing.cpp, where no high-resolution timer can be had: the
+// system's timer period for Sleep, asked for and given back in pairs.
+// The layer's Sleep is exact to the millisecond anyway: TIMERR_NOERROR.
+MMRESULT WINAPI timeBeginPeriod(UINT uPeriod);
+MMRESULT WINAPI timeEndPeriod(UINT uPeriod);
+#define TIMERR_NOERROR 0
 
 // ---- the reason of a failed call (platform/last_error.cpp) ----
 // host/system_reason.cpp, straight after a call failed: the calling

@@ -7,7 +7,10 @@
 namespace {
 
 struct Avx2DoubleLanes {
+  static constexpr int kLanes = 4;
   using V = __m256d;
+  using S = __m128;
+  using M = V;
   static V Set(double d) { return _mm256_set1_pd(d); }
   static V Add(V a, V b) { return _mm256_add_pd(a, b); }
   static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
@@ -19,6 +22,8 @@ struct Avx2DoubleLanes {
   static V Greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
   static V Less(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
   static V Ordered(V a) { return _mm256_cmp_pd(a, a, _CMP_ORD_Q); }
+  static M Both(M a, M b) { return And(a, b); }
+  static V Keep(V a, M mask) { return And(a, mask); }
   static V Blend(V a, V b, V mask) { return _mm256_blendv_pd(a, b, mask); }
   static V Widen(__m128 s) { return _mm256_cvtps_pd(s); }
   static __m128 Narrow(V a) { return _mm256_cvtpd_ps(a); }

@@ -16,9 +16,11 @@ void DrawLineScalar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t col
 // One packed saturating add per brush row and position (SSE2 or NEON).
 void DrawLineStraight(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 // The line's sums per frame row, added once per row: four pixels a chunk
-// (SSE2 or NEON), or eight (AVX2; call only when CpuSupportsAvx2()).
+// (SSE2 or NEON), or eight (AVX2; call only when CpuSupportsAvx2(); and
+// AVX-512, only when CpuSupportsAvx512()).
 void DrawLineRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 void DrawLineRowsAvx2(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+void DrawLineRowsAvx512(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 
 // The largest brush position: the brush covers columns px to px + 3 and rows
 // py and py + 1.

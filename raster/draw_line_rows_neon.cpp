@@ -4,6 +4,7 @@
 #if defined(LIGHTSOURCE_PACKED_NEON)
 #include <arm_neon.h>
 
+#include "raster/line_order.h"
 #include "raster/row_brush.h"
 
 namespace {
@@ -20,6 +21,10 @@ struct NeonPixelLanes {
   }
   static Vec Min(Vec a, Vec b) {
     return vreinterpretq_u32_u8(vminq_u8(vreinterpretq_u8_u32(a), vreinterpretq_u8_u32(b)));
+  }
+  static void AddLowWords(uint32_t* p, Vec v) {
+    const uint8x8_t sum = vqadd_u8(vreinterpret_u8_u32(vld1_u32(p)), vreinterpret_u8_u32(vget_low_u32(v)));
+    vst1_u32(p, vreinterpret_u32_u8(sum));
   }
 
   static void Words(uint32_t* p, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
@@ -51,6 +56,10 @@ struct NeonPixelLanes {
 
 void DrawLineRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
   DrawLineByRows<NeonPixelLanes>(x1, y1, x2, y2, colour);
+}
+
+void DrawLineBatchRows(const ClippedLine* lines, int count) {
+  DrawByDirection(lines, count, [](const ClippedLine& l) { DrawLineByRows<NeonPixelLanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
 }
 
 #endif

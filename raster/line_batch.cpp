@@ -1,7 +1,6 @@
 #include "raster/line_batch.h"
 
 #include "raster/draw_line.h"
-#include "raster/line_order.h"
 #include "raster/pixel_frames.h"
 #include "raster/raster_dispatch.h"
 
@@ -20,6 +19,3 @@ void DrawLineBatch(const ClippedLine* lines, int count) {
 
 void DrawLineBatchScalar(const ClippedLine* lines, int count) { DrawInOrder(lines, count, DrawLineScalar); }
 void DrawLineBatchStraight(const ClippedLine* lines, int count) { DrawInOrder(lines, count, DrawLineStraight); }
-void DrawLineBatchRows(const ClippedLine* lines, int count) {
-  DrawByDirection(lines, count, [](const ClippedLine& l) { DrawLineRows(l.x1, l.y1, l.x2, l.y2, l.colour); });
-}

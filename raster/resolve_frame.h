@@ -13,6 +13,7 @@ using ResolveFrameFunction = void (*)(AccumFrame* accum, ScreenFrame* screen);
 void ResolveFrameScalar(AccumFrame* accum, ScreenFrame* screen);
 void ResolveFramePacked(AccumFrame* accum, ScreenFrame* screen);   // SSE2 or NEON
 void ResolveFrameAvx2(AccumFrame* accum, ScreenFrame* screen);     // only when CpuSupportsAvx2()
+void ResolveFrameAvx512(AccumFrame* accum, ScreenFrame* screen);   // only when CpuSupportsAvx512()
 
 // One pixel word to its RGB565 word: (R & 0xF8) << 8 | (G & 0xFC) << 3 |
 // (B & 0xF0) >> 3. The lowest blue bit is always 0.

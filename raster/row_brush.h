@@ -13,8 +13,10 @@
 // brush position by position gives. The order of the lines is unchanged.
 //
 // Lanes supplies the vector type Vec, kLanes (pixels per chunk, 4 or 8),
-// Load, Store, AddSat (per-byte unsigned saturating add), with eight lanes
-// Choose(a, b, flag) (a for flag 0, b for 1, without a branch) and Brush, built
+// Load, Store, AddSat (per-byte unsigned saturating add), with four lanes
+// AddLowWords(p, v) (v's first two words added to p[0] and p[1] as one
+// 64-bit access), with eight lanes Choose(a, b, flag) (a for flag 0, b for
+// 1, without a branch) and Brush, built
 // once per line from the colour, which gives the sums of one chunk:
 //   Pattern(kind, offset): words offset .. offset + kLanes - 1 of the
 //     pattern of a short kind (offset 0, or 0 and 4 with four lanes);
@@ -273,14 +275,18 @@ void DrawSteepRowsToward(const LineWalk& walk, int32_t y1, const typename Lanes:
     x += xinc;
     const intptr_t column = static_cast<intptr_t>(x >> 16);
     const intptr_t moved = kRight ? column - previous : previous - column;
-    uint32_t* const target = row + i * kRowStep + (kRight ? previous : column);
+    uint32_t* const target = row + i * kRowStep;
     if constexpr (kLanes < 8) {
-      // Only a pair reaches a fifth word; the four-column kinds leave the
-      // second chunk at zero.
-      AddRowChunk<Lanes>(target, brush.Pattern(static_cast<int>(kRowDouble + 2 * moved), 0));
-      if (moved != 0) AddRowChunk<Lanes>(target + kLanes, brush.Pattern(kRowPair, kLanes));
+      // Words 4 and 5 in every row, as 64 bits: only a pair reaches word 4,
+      // but adding it only for pairs, which the column step decides, is a
+      // branch no predictor can follow, and cost more than adding zeros;
+      // a whole second chunk cost more than these two words.
+      const int kind = static_cast<int>(kRowDouble + 2 * moved);
+      uint32_t* const first = target + (kRight ? previous : column);
+      AddRowChunk<Lanes>(first, brush.Pattern(kind, 0));
+      Lanes::AddLowWords(first + kLanes, brush.Pattern(kind, kLanes));
     } else {
-      AddRowChunk<Lanes>(target, Lanes::Choose(doubled, pair, moved));
+      AddRowChunk<Lanes>(target + (kRight ? previous : column), Lanes::Choose(doubled, pair, moved));
     }
     previous = column;
   };

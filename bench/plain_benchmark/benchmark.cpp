@@ -1,7 +1,9 @@
 #include "benchmark/benchmark.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <regex>
@@ -15,7 +17,17 @@ std::vector<std::unique_ptr<internal::Benchmark>>& Registry() {
   return registry;
 }
 
+std::vector<std::pair<std::string, std::string>>& CustomContext() {
+  static std::vector<std::pair<std::string, std::string>> context;
+  return context;
+}
+
 std::string g_filter;
+double g_minTime = 0.5;
+int g_repetitions = 1;
+std::string g_outName;
+FILE* g_out = nullptr;
+bool g_firstOutRun = true;
 
 const char* UnitName(TimeUnit unit) {
   switch (unit) {
@@ -38,6 +50,66 @@ double Mean(const std::vector<double>& values) {
   return sum / double(values.size());
 }
 
+[[noreturn]] void Refuse(const char* option, const char* value, const char* reason) {
+  std::fprintf(stderr, "%s=%s: %s\n", option, value, reason);
+  std::exit(1);
+}
+
+// A JSON string: quotes, backslashes and control characters escaped.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+void WriteContext(FILE* out) {
+  std::fprintf(out, "{\n  \"context\": {\n    \"library\": \"plain stand-in\"");
+  for (const auto& [key, value] : CustomContext()) {
+    std::fprintf(out, ",\n    %s: %s", Quoted(key).c_str(), Quoted(value).c_str());
+  }
+  std::fprintf(out, "\n  },\n  \"benchmarks\": [");
+}
+
+void WriteRun(FILE* out, const BenchmarkReporter::Run& run) {
+  std::string runName = run.run_name.function_name;
+  if (!run.run_name.args.empty()) runName += "/" + run.run_name.args;
+  const bool aggregate = run.run_type == BenchmarkReporter::Run::RT_Aggregate;
+  const std::string name = aggregate ? runName + "_" + run.aggregate_name : runName;
+  std::fprintf(out, "%s\n    {\n      \"name\": %s,\n      \"run_name\": %s,\n      \"run_type\": \"%s\",",
+               g_firstOutRun ? "" : ",", Quoted(name).c_str(), Quoted(runName).c_str(),
+               aggregate ? "aggregate" : "iteration");
+  g_firstOutRun = false;
+  if (aggregate) std::fprintf(out, "\n      \"aggregate_name\": %s,", Quoted(run.aggregate_name).c_str());
+  if (run.error_occurred) {
+    std::fprintf(out, "\n      \"error_occurred\": true,\n      \"error_message\": %s\n    }",
+                 Quoted(run.error_message).c_str());
+    return;
+  }
+  // Only wall-clock time is measured; it stands for the processor time too.
+  const double time = run.GetAdjustedRealTime();
+  std::fprintf(out,
+               "\n      \"iterations\": %lld,\n      \"real_time\": %.17g,\n      \"cpu_time\": %.17g,"
+               "\n      \"time_unit\": \"%s\"\n    }",
+               static_cast<long long>(run.iterations), time, time, UnitName(run.time_unit));
+}
+
+void Report(BenchmarkReporter* reporter, const std::vector<BenchmarkReporter::Run>& runs) {
+  reporter->ReportRuns(runs);
+  if (g_out == nullptr) return;
+  for (const BenchmarkReporter::Run& run : runs) WriteRun(g_out, run);
+}
+
 }  // namespace
 
 double GetTimeUnitMultiplier(TimeUnit unit) {
@@ -47,6 +119,10 @@ double GetTimeUnitMultiplier(TimeUnit unit) {
     case kMillisecond: return 1e3;
     default: return 1.0;
   }
+}
+
+void AddCustomContext(const std::string& key, const std::string& value) {
+  CustomContext().emplace_back(key, value);
 }
 
 void State::SkipWithError(const char* message) {
@@ -112,7 +188,7 @@ void RunBenchmark(const Benchmark& b, BenchmarkReporter* reporter) {
 
     std::vector<BenchmarkReporter::Run> runs;
     std::vector<double> times;
-    for (int repetition = 0; repetition < b.repetitions_; ++repetition) {
+    for (int repetition = 0; repetition < g_repetitions; ++repetition) {
       // As many iterations as fill the minimum time, found by growing the count.
       int64_t iterations = 1;
       BenchmarkReporter::Run run = base;
@@ -125,12 +201,12 @@ void RunBenchmark(const Benchmark& b, BenchmarkReporter* reporter) {
           break;
         }
         const double seconds = state.seconds();
-        if (seconds >= b.minTime_ || iterations >= 1000000000) {
+        if (seconds >= g_minTime || iterations >= 1000000000) {
           run.iterations = iterations;
           run.real_seconds = seconds / double(iterations);
           break;
         }
-        const double wanted = seconds > 0 ? b.minTime_ * 1.4 / seconds * double(iterations) : 1e9;
+        const double wanted = seconds > 0 ? g_minTime * 1.4 / seconds * double(iterations) : 1e9;
         iterations = std::clamp<int64_t>(int64_t(wanted), iterations + 1, iterations * 10);
       }
       runs.push_back(run);
@@ -138,10 +214,10 @@ void RunBenchmark(const Benchmark& b, BenchmarkReporter* reporter) {
       times.push_back(run.real_seconds);
     }
     if (runs.back().error_occurred) {
-      reporter->ReportRuns({runs.back()});
+      Report(reporter, {runs.back()});
       continue;
     }
-    if (b.repetitions_ > 1) {
+    if (g_repetitions > 1) {
       std::vector<BenchmarkReporter::Run> aggregates;
       auto add = [&](const std::string& name, double seconds) {
         BenchmarkReporter::Run run = base;
@@ -157,23 +233,61 @@ void RunBenchmark(const Benchmark& b, BenchmarkReporter* reporter) {
       if (b.aggregatesOnly_) runs.clear();
       runs.insert(runs.end(), aggregates.begin(), aggregates.end());
     }
-    reporter->ReportRuns(runs);
+    Report(reporter, runs);
   }
 }
 
 }  // namespace internal
 
 void Initialize(int* argc, char** argv) {
-  const char prefix[] = "--benchmark_filter=";
+  struct Option {
+    const char* prefix;  // up to and with the '='
+    void (*take)(const char* option, const char* value);
+  };
+  static const Option options[] = {
+      {"--benchmark_filter=", [](const char*, const char* value) { g_filter = value; }},
+      {"--benchmark_min_time=",
+       [](const char* option, const char* value) {
+         char* end = nullptr;
+         errno = 0;
+         const double seconds = std::strtod(value, &end);
+         if (end == value || *end != '\0' || errno != 0 || !(seconds >= 0)) Refuse(option, value, "not a time in seconds");
+         g_minTime = seconds;
+       }},
+      {"--benchmark_repetitions=",
+       [](const char* option, const char* value) {
+         char* end = nullptr;
+         errno = 0;
+         const long count = std::strtol(value, &end, 10);
+         if (end == value || *end != '\0' || errno != 0 || count < 1 || count > 1000000) {
+           Refuse(option, value, "not a number of repetitions");
+         }
+         g_repetitions = static_cast<int>(count);
+       }},
+      {"--benchmark_out=", [](const char*, const char* value) { g_outName = value; }},
+      {"--benchmark_out_format=",
+       [](const char* option, const char* value) {
+         if (std::strcmp(value, "json") != 0) Refuse(option, value, "only json is written");
+       }},
+  };
   int kept = 1;
   for (int i = 1; i < *argc; ++i) {
-    if (std::strncmp(argv[i], prefix, sizeof prefix - 1) == 0) {
-      g_filter = argv[i] + sizeof prefix - 1;
-    } else {
-      argv[kept++] = argv[i];
+    const Option* match = nullptr;
+    for (const Option& option : options) {
+      if (std::strncmp(argv[i], option.prefix, std::strlen(option.prefix)) == 0) match = &option;
     }
+    if (match == nullptr) {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    const std::string option(match->prefix, std::strlen(match->prefix) - 1);
+    match->take(option.c_str(), argv[i] + std::strlen(match->prefix));
   }
   *argc = kept;
+  if (!g_outName.empty()) {
+    g_out = std::fopen(g_outName.c_str(), "w");
+    if (g_out == nullptr) Refuse("--benchmark_out", g_outName.c_str(), std::strerror(errno));
+  }
 }
 
 bool ReportUnrecognizedArguments(int argc, char** argv) {
@@ -182,7 +296,18 @@ bool ReportUnrecognizedArguments(int argc, char** argv) {
 }
 
 void RunSpecifiedBenchmarks(BenchmarkReporter* reporter) {
+  for (const auto& [key, value] : CustomContext()) std::fprintf(stderr, "%s: %s\n", key.c_str(), value.c_str());
+  if (g_out != nullptr) WriteContext(g_out);
   for (const auto& benchmark : Registry()) internal::RunBenchmark(*benchmark, reporter);
+  if (g_out != nullptr) {
+    std::fprintf(g_out, "\n  ]\n}\n");
+    const bool written = std::ferror(g_out) == 0;
+    if (std::fclose(g_out) != 0 || !written) {
+      std::fprintf(stderr, "--benchmark_out=%s: cannot be written\n", g_outName.c_str());
+      std::exit(1);
+    }
+    g_out = nullptr;
+  }
 }
 
 void Shutdown() { Registry().clear(); }

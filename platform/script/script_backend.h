@@ -17,9 +17,9 @@ struct ScriptCall {
   intptr_t args[6];  // as each call records them (see the call's NoteCall)
 };
 
-// A fresh layer: no classes, windows, messages, calls or hook; the clock at
-// 0; a 1024 x 768 screen; window and thread creation allowed. No created
-// thread may still be running.
+// A fresh layer: no classes, windows, messages, calls or hook; the clocks at
+// 0; a 1024 x 768 screen; window, thread and timer creation allowed. No
+// created thread may still be running.
 void ScriptReset();
 
 void ScriptSetScreenSize(int width, int height);
@@ -29,6 +29,15 @@ void ScriptAddDisplay(int x, int y, int width, int height);
 // again and again. ScriptSetTick(t) is ScriptQueueTicks({t}).
 void ScriptQueueTicks(const std::vector<DWORD>& readings);
 void ScriptSetTick(DWORD tick);
+// QueryPerformanceCounter likewise, at kScriptCounterFrequency ticks a
+// second: the rate of the power-management timer that the system's counter
+// runs on in some machines, and no round number, so that no conversion of
+// its ticks comes out right by chance.
+constexpr int64_t kScriptCounterFrequency = 3579545;
+void ScriptQueueCounts(const std::vector<int64_t>& readings);
+// CreateWaitableTimerExW gives no timer, as on a system without
+// high-resolution timers.
+void ScriptFailTimerCreation(int fail);
 
 void ScriptFailWindowCreation(int fail);
 

@@ -13,6 +13,9 @@ std::vector<ScriptCall> g_calls;
 std::function<void(const ScriptCall&)> g_hook;
 std::deque<DWORD> g_ticks;
 DWORD g_lastTick = 0;
+std::deque<int64_t> g_counts;
+int64_t g_lastCount = 0;
+int g_failTimer = 0;
 thread_local int g_onCreatedThread = 0;  // 1 on a thread CreateThread started
 
 }  // namespace
@@ -57,6 +60,9 @@ void ResetScriptCalls() {
   g_hook = nullptr;
   g_ticks.clear();
   g_lastTick = 0;
+  g_counts.clear();
+  g_lastCount = 0;
+  g_failTimer = 0;
 }
 
 DWORD WINAPI GetTickCount(void) {
@@ -71,4 +77,40 @@ DWORD WINAPI GetTickCount(void) {
   }
   NoteCall("GetTickCount", {intptr_t(tick)});
   return tick;
+}
+
+void ScriptQueueCounts(const std::vector<int64_t>& readings) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  g_counts.assign(readings.begin(), readings.end());
+}
+
+void ScriptFailTimerCreation(int fail) {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  g_failTimer = fail;
+}
+
+int BackendAllowTimer() {
+  std::lock_guard<std::mutex> lock(g_scriptLock);
+  return !g_failTimer;
+}
+
+BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount) {
+  int64_t count;
+  {
+    std::lock_guard<std::mutex> lock(g_scriptLock);
+    if (!g_counts.empty()) {
+      g_lastCount = g_counts.front();
+      g_counts.pop_front();
+    }
+    count = g_lastCount;
+  }
+  lpPerformanceCount->QuadPart = count;
+  NoteCall("QueryPerformanceCounter", {intptr_t(count)});
+  return TRUE;
+}
+
+BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency) {
+  lpFrequency->QuadPart = kScriptCounterFrequency;
+  NoteCall("QueryPerformanceFrequency", {intptr_t(kScriptCounterFrequency)});
+  return TRUE;
 }

@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Brushes, DrawLineTest,
                                            Brush{"straight", KernelsOf(kKernelSetStraight).brush, kKernelSetStraight},
                                            Brush{"rows", KernelsOf(kKernelSetRows).brush, kKernelSetRows},
                                            Brush{"avx2rows", KernelsOf(kKernelSetAvx2Rows).brush, kKernelSetAvx2Rows},
+                                           Brush{"avx512rows", KernelsOf(kKernelSetAvx512Rows).brush, kKernelSetAvx512Rows},
                                            Brush{"selected", DrawLine, kKernelSetScalar}),
                          KernelTwinName());
 

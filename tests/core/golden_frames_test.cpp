@@ -1,7 +1,7 @@
 // Golden frames: hashes of whole frames at fixed times with the committed
 // logo. Any change to the picture, on any kernel set, shows up here. When a
 // change to the picture is intended, regenerate with
-//   LIGHTSOURCE_PRINT_GOLDEN=1 build/tests/lightsource-core-tests --gtest_filter='GoldenFrames.*'
+//   LIGHTSOURCE_PRINT_GOLDEN=1 build/tests/lightsource-core-tests --gtest_filter='*GoldenFrames.*/scalar'
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -51,26 +51,28 @@ const GoldenFrame kGolden[] = {
     {4294967295u, 0x8E957ED5A2B0F816ull, 0x7A60D2E322E19A17ull},
 };
 
-using GoldenFrames = PreparedEffectTest;
+// Once per kernel set.
+using GoldenFrames = PerKernelSet<PreparedEffectTest>;
 
-TEST_F(GoldenFrames, EveryKernelSetRendersTheGoldenFrames) {
+TEST_P(GoldenFrames, TheSetRendersTheGoldenFrames) {
+  const int set = GetParam();
   const bool print = std::getenv("LIGHTSOURCE_PRINT_GOLDEN") != nullptr;
-  for (int set : AvailableKernelSets()) {
-    ASSERT_EQ(SelectKernelSet(set), 1);
-    for (const GoldenFrame& golden : kGolden) {
-      RenderEffectFrame(golden.ms, golden.ms);
-      uint64_t accumHash = HashWords(g_accumFrame->pixels, kFramePixels);
-      ResolveFrame(g_accumFrame, g_screenFrame);
-      uint64_t screenHash = HashWords(g_screenFrame->pixels, kFramePixels);
-      if (print && set == kKernelSetScalar) {
-        std::printf("    {%" PRIu32 "u, 0x%016" PRIX64 "ull, 0x%016" PRIX64 "ull},\n", golden.ms, accumHash,
-                    screenHash);
-        continue;
-      }
-      EXPECT_EQ(accumHash, golden.accumHash) << KernelSetName(set) << " at " << golden.ms << " ms";
-      EXPECT_EQ(screenHash, golden.screenHash) << KernelSetName(set) << " at " << golden.ms << " ms";
+  ASSERT_EQ(SelectKernelSet(set), 1);
+  for (const GoldenFrame& golden : kGolden) {
+    RenderEffectFrame(golden.ms, golden.ms);
+    uint64_t accumHash = HashWords(g_accumFrame->pixels, kFramePixels);
+    ResolveFrame(g_accumFrame, g_screenFrame);
+    uint64_t screenHash = HashWords(g_screenFrame->pixels, kFramePixels);
+    if (print && set == kKernelSetScalar) {
+      std::printf("    {%" PRIu32 "u, 0x%016" PRIX64 "ull, 0x%016" PRIX64 "ull},\n", golden.ms, accumHash,
+                  screenHash);
+      continue;
     }
+    EXPECT_EQ(accumHash, golden.accumHash) << KernelSetName(set) << " at " << golden.ms << " ms";
+    EXPECT_EQ(screenHash, golden.screenHash) << KernelSetName(set) << " at " << golden.ms << " ms";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(KernelSets, GoldenFrames, EveryKernelSet(), KernelSetParamName());
 
 }  // namespace

@@ -18,7 +18,8 @@
 
 namespace {
 
-class KernelSetFrames : public PreparedEffectTest {
+// Once per kernel set but the reference.
+class KernelSetFrames : public PerKernelSet<PreparedEffectTest> {
  protected:
   // Renders the frame at ms onto start with the set; keeps the AccumFrame
   // before the resolve in accum and the ScreenFrame in screen.
@@ -32,7 +33,8 @@ class KernelSetFrames : public PreparedEffectTest {
   }
 };
 
-TEST_F(KernelSetFrames, EveryKernelSetRendersTheScalarFrames) {
+TEST_P(KernelSetFrames, TheSetRendersTheScalarFrames) {
+  const int set = GetParam();
   TestRandom random(0xF4A3E);
   // Across the light's 46-second crossing (it starts and ends off the
   // screen), then anywhere in the 32-bit clock.
@@ -53,14 +55,14 @@ TEST_F(KernelSetFrames, EveryKernelSetRendersTheScalarFrames) {
       for (uint32_t& pixel : start->pixels) pixel = random.Bits() & 0x00FFFFFF;
     }
     Render(kKernelSetScalar, times[t], *start, referenceAccum.get(), referenceScreen.get());
-    for (int set : KernelSetsUnderTest()) {
-      Render(set, times[t], *start, candidateAccum.get(), candidateScreen.get());
-      ASSERT_EQ(std::memcmp(candidateAccum.get(), referenceAccum.get(), sizeof(AccumFrame)), 0)
-          << KernelSetName(set) << " at " << times[t] << " ms";
-      ASSERT_EQ(std::memcmp(candidateScreen.get(), referenceScreen.get(), sizeof(ScreenFrame)), 0)
-          << KernelSetName(set) << " at " << times[t] << " ms";
-    }
+    Render(set, times[t], *start, candidateAccum.get(), candidateScreen.get());
+    ASSERT_EQ(std::memcmp(candidateAccum.get(), referenceAccum.get(), sizeof(AccumFrame)), 0)
+        << KernelSetName(set) << " at " << times[t] << " ms";
+    ASSERT_EQ(std::memcmp(candidateScreen.get(), referenceScreen.get(), sizeof(ScreenFrame)), 0)
+        << KernelSetName(set) << " at " << times[t] << " ms";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(KernelSets, KernelSetFrames, EveryKernelSet(false), KernelSetParamName());
 
 }  // namespace

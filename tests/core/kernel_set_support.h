@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "effect/kernel_sets.h"
@@ -49,14 +50,43 @@ void PrintTo(const KernelTwin<Function>& twin, std::ostream* os) {
   *os << twin.name;
 }
 
-// A test run once per twin; twins this processor cannot run are skipped.
+// A test run once per twin; twins this processor cannot run are skipped,
+// with the reason.
 template <typename Function>
 class KernelTwinTest : public ::testing::TestWithParam<KernelTwin<Function>> {
  protected:
   void SetUp() override {
-    if (!KernelSetAvailable(this->GetParam().set)) GTEST_SKIP() << "not available on this processor";
+    const int set = this->GetParam().set;
+    if (!KernelSetAvailable(set)) GTEST_SKIP() << KernelSetName(set) << ": " << KernelSetUnavailableReason(set);
   }
   Function Twin() const { return this->GetParam().function; }
+};
+
+// A test on Base run once per kernel set (GetParam()), instantiated with
+// EveryKernelSet() and KernelSetParamName(); a set this build or processor
+// cannot run is skipped, with the reason.
+template <class Base>
+class PerKernelSet : public Base, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    const int set = GetParam();
+    if (!KernelSetAvailable(set)) GTEST_SKIP() << KernelSetName(set) << ": " << KernelSetUnavailableReason(set);
+  }
+};
+
+// Every kernel set, or every one but the scalar reference.
+inline auto EveryKernelSet(bool withReference = true) {
+  return ::testing::Range(withReference ? 0 : 1, static_cast<int>(kKernelSetCount));
+}
+
+// The set's name as the test's suffix ("avx512_rows").
+struct KernelSetParamName {
+  std::string operator()(const ::testing::TestParamInfo<int>& info) const {
+    std::string name = KernelSetName(info.param);
+    for (char& c : name) c = c == '-' ? '_' : c;
+    return name;
+  }
 };
 
 // The twin's name as the test's suffix.

@@ -33,7 +33,16 @@ TEST_F(KernelSetsTest, KernelSetQueries) {
 #endif
 #if !defined(__x86_64__) && !defined(_M_X64)
   EXPECT_EQ(KernelSetAvailable(kKernelSetAvx2Rows), 0);
+  EXPECT_EQ(KernelSetAvailable(kKernelSetAvx512Rows), 0);
 #endif
+  // Exactly the sets that cannot run have a reason.
+  for (int set = 0; set < kKernelSetCount; ++set) {
+    EXPECT_EQ(KernelSetUnavailableReason(set) == nullptr, KernelSetAvailable(set) == 1) << KernelSetName(set);
+  }
+  // AVX-512 kernels run only where AVX2 ones do.
+  if (KernelSetAvailable(kKernelSetAvx512Rows)) {
+    EXPECT_EQ(KernelSetAvailable(kKernelSetAvx2Rows), 1);
+  }
   for (int invalid : {-1, static_cast<int>(kKernelSetCount), 1000}) {
     const int before = CurrentKernelSet();
     EXPECT_EQ(KernelSetAvailable(invalid), 0) << invalid;
@@ -43,9 +52,11 @@ TEST_F(KernelSetsTest, KernelSetQueries) {
   }
 
   // Before any selection the baseline runs, which needs no CPU check; the
-  // best set adds AVX2 where the processor has it.
+  // best set adds AVX-512, or else AVX2, where the processor has it.
   const int baseline = KernelSetAvailable(kKernelSetRows) ? kKernelSetRows : kKernelSetScalar;
-  const int best = KernelSetAvailable(kKernelSetAvx2Rows) ? kKernelSetAvx2Rows : baseline;
+  const int best = KernelSetAvailable(kKernelSetAvx512Rows) ? kKernelSetAvx512Rows
+                   : KernelSetAvailable(kKernelSetAvx2Rows) ? kKernelSetAvx2Rows
+                                                            : baseline;
   EXPECT_EQ(kSetAtStartup, baseline);
   ASSERT_EQ(SelectKernelSet(kKernelSetScalar), 1);
   EXPECT_EQ(CurrentKernelSet(), kKernelSetScalar);
@@ -54,6 +65,7 @@ TEST_F(KernelSetsTest, KernelSetQueries) {
 
   EXPECT_STREQ(KernelSetName(kKernelSetScalar), "scalar");
   EXPECT_STREQ(KernelSetName(kKernelSetAvx2Rows), "avx2-rows");
+  EXPECT_STREQ(KernelSetName(kKernelSetAvx512Rows), "avx512-rows");
 #if defined(__x86_64__) || defined(_M_X64)
   EXPECT_STREQ(KernelSetName(kKernelSetStraight), "sse2-straight");
   EXPECT_STREQ(KernelSetName(kKernelSetRows), "sse2-rows");

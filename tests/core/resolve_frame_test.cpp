@@ -34,7 +34,7 @@ TEST(ResolvePixel, PixelTable) {
 
 using Resolver = KernelTwin<ResolveFrameFunction>;
 
-// Every test runs on the reference, the packed twin and the dispatcher.
+// Every test runs on the reference, each twin and the dispatcher.
 class ResolveFrameTest : public KernelTwinTest<ResolveFrameFunction> {
  protected:
   void SetUp() override {
@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Resolvers, ResolveFrameTest,
                          ::testing::Values(Resolver{"scalar", ResolveFrameScalar, kKernelSetScalar},
                                            Resolver{"packed", KernelsOf(kKernelSetStraight).resolve, kKernelSetStraight},
                                            Resolver{"avx2", KernelsOf(kKernelSetAvx2Rows).resolve, kKernelSetAvx2Rows},
+                                           Resolver{"avx512", KernelsOf(kKernelSetAvx512Rows).resolve, kKernelSetAvx512Rows},
                                            Resolver{"selected", ResolveFrame, kKernelSetScalar}),
                          KernelTwinName());
 

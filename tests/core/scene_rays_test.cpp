@@ -304,8 +304,8 @@ void ExpectSameTwins(const SceneRays& frame, const std::string& where) {
 TEST_F(SceneRayCases, TwinsKeepEachSumsGrouping) {
   constexpr float kBig = 1152921504606846976.0f;  // 2^60: 2^60 + 1 rounds back to 2^60 in double
   const Point3 crafted[] = {{-kBig, kBig, 1.0f}, {1.0f, kBig, -kBig}, {-kBig, 1.0f, kBig}};
-  for (int copy = 0; copy < 4; ++copy) {
-    for (int i = 0; i < 3; ++i) g_rayDir[copy * 5 + i] = crafted[i];  // in every lane
+  for (int copy = 0; copy < 8; ++copy) {
+    for (int i = 0; i < 3; ++i) g_rayDir[copy * 5 + i] = crafted[i];  // in every lane of four and of eight
   }
   SceneRays frame{};
   frame.m = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0, 1.0f, 1.0};

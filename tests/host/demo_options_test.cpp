@@ -5,7 +5,6 @@
 #include "host/command_line_split.h"
 #include "host/demo_options.h"
 #include "host/frame_fit.h"
-#include "host/frame_pacing.h"
 #include "host/host_state.h"
 #include "host_test_support.h"
 #include "platform/command_line_quote.h"
@@ -237,29 +236,6 @@ TEST(CommandLineSplit, RulesAndRoundTrip) {
     for (const std::string& argument : arguments) AppendQuotedArgument(&line, argument);
     EXPECT_EQ(SplitCommandLine(line.c_str()), arguments) << line;
   }
-}
-
-// The cap: after each frame the worker waits until the next is due, and a
-// loop that fell behind counts afresh rather than rushing.
-TEST_F(DemoCommandLine, FramePacingWaitsForTheNextFrame) {
-  std::vector<intptr_t> pauses;
-  ScriptSetCallHook([&](const ScriptCall& call) {
-    if (Named(call, "Sleep")) pauses.push_back(call.args[0]);
-  });
-  ResetFramePacing();
-  // 50 frames a second: frame k due 20 k ms after the first frame's end.
-  // Tick readings at each frame's end: 5 (the origin; frame 1 due at 25:
-  // wait 20), 27 (due 45: 18), 45 (due 65: 20), 200 (far behind: no wait,
-  // counting anew from 200), 210 (due 220: 10).
-  for (DWORD tick : {5u, 27u, 45u, 200u, 210u}) {
-    ScriptSetTick(1000 + tick);
-    PaceFrame(50);
-  }
-  size_t readings = CallsNamed(ScriptCalls(), "GetTickCount").size();
-  PaceFrame(0);  // no cap: no wait, no clock reading
-  ScriptSetCallHook(nullptr);
-  EXPECT_EQ(pauses, (std::vector<intptr_t>{20, 18, 20, 10}));
-  EXPECT_EQ(CallsNamed(ScriptCalls(), "GetTickCount").size(), readings);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ tools=(
   "$BASH $source_dir/tools/install-deps.sh|usage: bash tools/install-deps.sh"
   "$BASH $source_dir/tools/wine_run.sh|usage: tools/wine_run.sh"
   "$make_win_resources|usage: lightsource-make-win-resources"
+  "$(python3 -c 'import sys; print(sys.executable)') $source_dir/tools/measure_pacing.py|usage: tools/measure_pacing.py"
 )
 
 work=$(mktemp -d)

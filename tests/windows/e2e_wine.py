@@ -522,6 +522,103 @@ def case_options(wine, args, env):
         demo.close()
 
 
+def windows_path(path):
+    """A file of this machine as Wine's drive Z: names it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def start_child(wine, env, how, program, *options):
+    """lightsource-start-child (console or desktop) running program in its
+    own folder; returns the process, whose standard output is its report."""
+    return subprocess.Popen(wine.command(wine.args.start_child, how, windows_path(program), *options),
+                            cwd=os.path.dirname(program), env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def read_child_report(process, what):
+    try:
+        out, err = process.communicate(timeout=e2e.APPEAR_LIMIT_S)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise Failure("%s did not end" % what)
+    lines = out.splitlines()
+    if process.returncode != 0 or not lines or not lines[-1].startswith("exit "):
+        raise Failure("%s: no report (code %d): %r %r" % (what, process.returncode, out, err))
+    return "\n".join(lines[:-1]).rstrip("\n"), int(lines[-1].split()[1])
+
+
+def case_console(wine, args, env):
+    """Started as cmd starts a GUI program (from a console, with no standard
+    handles) the demo writes its texts and F12's file names to that
+    console; started from the desktop (no console either) it shows its
+    texts in a message box; through Wine's own cmd the text arrives too."""
+    if not args.start_child:
+        raise Failure("--start-child is needed")
+    folder = tempfile.mkdtemp(prefix="lightsource-e2e-")
+    program = os.path.join(folder, "lightsource.exe")
+    shutil.copy(args.program, program)
+    try:
+        piped = {}
+        for option in ("--help", "--version"):
+            result = subprocess.run(wine.command(program, option), cwd=folder,
+                                    env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+            piped[option] = result.stdout.rstrip("\n")
+        bogus = "unknown option --bogus (lightsource --help lists the options)"
+        missing = "lgo320.bmp: not in the working folder ("
+        for how, options, code, want in (
+                ("console", ("--help",), 0, piped["--help"]),
+                ("console", ("--version",), 0, piped["--version"]),
+                ("console", ("--bogus",), 2, "lightsource: " + bogus),
+                ("console", (), 1, "lightsource: " + missing),
+                ("desktop", ("--help",), 0, "caption: %s\ntext:\n%s\n-- end of text" % (e2e.TITLE, piped["--help"])),
+                ("desktop", ("--version",), 0, "caption: %s\ntext:\n%s\n-- end of text" % (e2e.TITLE, piped["--version"])),
+                ("desktop", ("--bogus",), 2, "caption: %s\ntext:\n%s\n-- end of text" % (e2e.TITLE, bogus)),
+        ):
+            what = "%s %s" % (how, " ".join(options) or "without a logo")
+            shown, got = read_child_report(start_child(wine, env, how, program, *options), what)
+            fits = shown.startswith(want) if want.endswith("(") else shown == want
+            if got != code or not fits:
+                raise Failure("%s: code %d and %r, expected %d and %r" % (what, got, shown, code, want))
+            print("%s: code %d, the text as expected" % (what, got))
+
+        # Through Wine's cmd, whose standard handles Wine hands on to the GUI
+        # programs it starts: the line arrives on cmd's output.
+        result = subprocess.run(wine.command("cmd.exe", "/c", windows_path(program), "--version"),
+                                cwd=folder, env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                text=True)
+        if result.returncode != 0 or result.stdout.rstrip("\r\n") != piped["--version"]:
+            raise Failure("cmd /c lightsource.exe --version: code %d and %r"
+                          % (result.returncode, result.stdout))
+        print("cmd /c lightsource.exe --version: code 0, %r" % result.stdout.rstrip("\r\n"))
+
+        # F12's file name, on the console the demo was started from.
+        shutil.copy(args.logo, os.path.join(folder, "lgo320.bmp"))
+        process = start_child(wine, env, "console", program)
+        try:
+            window = e2e.find_window(env, process)
+            e2e.wait_for_picture(env, window, 1)
+            e2e.press(env, window, "F12")
+            deadline = time.monotonic() + e2e.APPEAR_LIMIT_S
+            while not [n for n in os.listdir(folder) if n.endswith(".png")]:
+                if time.monotonic() > deadline:
+                    raise Failure("F12 wrote no screenshot")
+                time.sleep(0.05)
+            e2e.press(env, window, "Escape")
+            shown, got = read_child_report(process, "the demo from a console")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        name = [n for n in os.listdir(folder) if n.endswith(".png")][0]
+        if got != 0 or shown != windows_path(os.path.join(folder, name)):
+            raise Failure("F12 from a console: code %d and %r, expected 0 and the name of %s"
+                          % (got, shown, name))
+        print("F12 from a console: the console shows %s" % shown)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 WINDOW_CASES = (case_window, case_close, case_screenshot, case_missing_logo,
                 case_missing_logo_from_the_desktop,
                 case_fullscreen_without_desktop)
@@ -531,7 +628,7 @@ OPTIONS_SCREEN = (1024, 768)
 SUITES = {
     # name: (cases, the X server's screen and depth, registry settings of the prefix)
     "window": (WINDOW_CASES, e2e.SCREEN, 24, ()),
-    "options": ((case_options,), OPTIONS_SCREEN, 24, ()),
+    "options": ((case_options, case_console), OPTIONS_SCREEN, 24, ()),
     "fullscreen": ((case_fullscreen,), e2e.SCREEN, 16, DESKTOP_SETTINGS),
     "dialog": ((case_dialog,), e2e.SCREEN, 24, ()),
 }
@@ -542,9 +639,11 @@ def main():
     parser.add_argument("--cases", choices=sorted(SUITES), default="window")
     for name in ("program", "frames", "wine-run", "prefix", "logo", "icon", "closer"):
         parser.add_argument("--" + name, required=True)
+    parser.add_argument("--start-child", default="", help="lightsource-start-child.exe (the console cases)")
     args = parser.parse_args()
-    for name in ("program", "frames", "wine_run", "prefix", "logo", "icon", "closer"):
-        setattr(args, name, os.path.abspath(getattr(args, name)))
+    for name in ("program", "frames", "wine_run", "prefix", "logo", "icon", "closer", "start_child"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
     wine = Wine(args)
     cases, screen, depth, settings = SUITES[args.cases]
     try:

@@ -3,8 +3,13 @@
 // builds: Debian packages it for Linux only). The same benchmark sources
 // build against either. It times real (wall-clock) time, sizes the
 // iteration count to the minimum time as the library does, repeats, and
-// reports each repetition or, where asked, only the aggregates.
+// reports each repetition or, where asked, only the aggregates; with
+// --benchmark_out=FILE it also writes the runs as the library's JSON does
+// (the context with the custom entries, then one record per run).
 #pragma once
+// Benchmark files may tell the stand-in from the library by this.
+#define LIGHTSOURCE_PLAIN_BENCHMARK 1
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -122,14 +127,6 @@ class Benchmark {
     unit_ = unit;
     return this;
   }
-  Benchmark* MinTime(double seconds) {
-    minTime_ = seconds;
-    return this;
-  }
-  Benchmark* Repetitions(int count) {
-    repetitions_ = count;
-    return this;
-  }
   Benchmark* ReportAggregatesOnly(bool only = true) {
     aggregatesOnly_ = only;
     return this;
@@ -145,8 +142,6 @@ class Benchmark {
   std::function<void(State&)> function_;
   std::vector<int64_t> args_;
   TimeUnit unit_ = kNanosecond;
-  double minTime_ = 0.5;
-  int repetitions_ = 1;
   bool aggregatesOnly_ = false;
   std::vector<std::pair<std::string, StatisticsFunction>> statistics_;
 };
@@ -193,8 +188,18 @@ internal::Benchmark* RegisterBenchmark(const char* name, Function function, Args
       name, [function, args...](State& state) { function(state, args...); }));
 }
 
-// Takes --benchmark_filter=REGEX (a benchmark runs when its name, arguments
-// included, contains a match) out of the arguments.
+// A line of the run's context: printed before the runs, and in the JSON.
+void AddCustomContext(const std::string& key, const std::string& value);
+
+// Takes the options the stand-in knows out of the arguments (a later one
+// wins over an earlier one):
+//   --benchmark_filter=REGEX      a benchmark runs when its name, arguments
+//                                 included, contains a match
+//   --benchmark_min_time=SECONDS  each repetition's least time (0.5)
+//   --benchmark_repetitions=N     repetitions of each benchmark (1)
+//   --benchmark_out=FILE          the runs as JSON into FILE, too
+//   --benchmark_out_format=json   the only format written there
+// A value that cannot be used ends the program with a message.
 void Initialize(int* argc, char** argv);
 // 1 after naming every argument left that is not ours.
 bool ReportUnrecognizedArguments(int argc, char** argv);
