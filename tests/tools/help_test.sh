@@ -11,10 +11,7 @@ source_dir=$1
 make_win_resources=$2
 
 # The command of each tool, then the start of its usage.
-# The interpreter itself, not a wrapper that looks for it on the PATH.
-python=$(python3 -c 'import sys; print(sys.executable)')
 tools=(
-  "$python $source_dir/tools/measure_jobs.py|usage: tools/measure_jobs.py"
   "$BASH $source_dir/tools/check.sh|usage: bash tools/check.sh"
   "$BASH $source_dir/tools/check_arm64.sh|usage: bash tools/check_arm64.sh"
   "$BASH $source_dir/tools/build-windows.sh|usage: bash tools/build-windows.sh"
@@ -23,6 +20,7 @@ tools=(
   "$BASH $source_dir/tools/wine_run.sh|usage: tools/wine_run.sh"
   "$make_win_resources|usage: lightsource-make-win-resources"
   "$(python3 -c 'import sys; print(sys.executable)') $source_dir/tools/measure_pacing.py|usage: tools/measure_pacing.py"
+  "$(python3 -c 'import sys; print(sys.executable)') $source_dir/tools/measure_jobs.py|usage: tools/measure_jobs.py"
 )
 
 work=$(mktemp -d)
