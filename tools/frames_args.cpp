@@ -47,7 +47,7 @@ const char kFramesHelp[] =
     "                           files and the stream are the same whatever N is\n"
     "  --help                   this text\n"
     "\n"
-    "Exit codes: 0 done, 1 a logo or an output failed, 2 bad arguments.\n"
+    "Exit codes: 0 done, 1 a logo, an output or a worker process failed, 2 bad arguments.\n"
     "A video: lightsource-frames --ms 0:46000 --fps 60 --rgb565 - | ffmpeg -f rawvideo\n"
     "  -pixel_format rgb565le -video_size 320x240 -framerate 60 -i - out.mp4\n";
 
