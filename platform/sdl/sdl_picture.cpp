@@ -95,7 +95,53 @@ int DrawClientPicture(SDL_Renderer* renderer, ClientPicture* picture, SdlPicture
   return 1;
 }
 
+int DrawClientPictureOnSurface(SDL_Surface* surface, ClientPicture* picture, SdlPictureTextures* textures) {
+  if (surface->w != picture->width || surface->h != picture->height) return 0;
+  // A picture planned for a renderer that enlarges goes in with DrawDib.
+  if (picture->hasPicture && (picture->plan.x.texture != picture->plan.x.length ||
+                              picture->plan.y.texture != picture->plan.y.length)) {
+    MaterialiseClientPicture(picture);
+  }
+  SDL_Surface* target = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
+    if (textures->staging == nullptr || textures->staging->w != surface->w || textures->staging->h != surface->h) {
+      if (textures->staging != nullptr) SDL_FreeSurface(textures->staging);
+      textures->staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+      if (textures->staging == nullptr) return 0;
+      SDL_SetSurfaceBlendMode(textures->staging, SDL_BLENDMODE_NONE);
+    }
+    target = textures->staging;
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return 0;
+  uint8_t* const pixels = static_cast<uint8_t*>(target->pixels);
+  if (picture->useCanvas) {
+    for (int y = 0; y < picture->height; ++y) {
+      std::memcpy(pixels + int64_t(y) * target->pitch, picture->canvas.data() + int64_t(y) * picture->width,
+                  size_t(picture->width) * 4);
+    }
+  } else {
+    SDL_Rect areas[4];
+    const int count = picture->hasPicture ? AreasAround(*picture, 1, 1, areas) : 1;
+    if (!picture->hasPicture) areas[0] = {0, 0, picture->width, picture->height};
+    const Uint32 fill = SDL_MapRGB(target->format, Uint8(picture->fill >> 16), Uint8(picture->fill >> 8),
+                                   Uint8(picture->fill));
+    for (int i = 0; i < count; ++i) SDL_FillRect(target, &areas[i], fill);
+  }
+  if (picture->hasPicture) {
+    const PicturePlan& plan = picture->plan;
+    uint8_t* corner = pixels + int64_t(plan.y.start) * target->pitch + int64_t(plan.x.start) * 4;
+    FillPictureTexture(picture->draw, plan, reinterpret_cast<uint32_t*>(corner), target->pitch, &textures->scratch);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  picture->pictureChanged = 0;
+  picture->canvasChanged = 0;
+  if (target != surface && SDL_BlitSurface(target, nullptr, surface, nullptr) != 0) return 0;
+  return 1;
+}
+
 void ReleasePictureTextures(SdlPictureTextures* textures) {
+  if (textures->staging != nullptr) SDL_FreeSurface(textures->staging);
+  textures->staging = nullptr;
   if (textures->picture != nullptr) SDL_DestroyTexture(textures->picture);
   if (textures->canvas != nullptr) SDL_DestroyTexture(textures->canvas);
   textures->picture = nullptr;

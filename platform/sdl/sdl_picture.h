@@ -12,6 +12,7 @@ struct SdlPictureTextures {
   SDL_Texture* canvas = nullptr;
   int canvasWidth = 0;
   int canvasHeight = 0;
+  SDL_Surface* staging = nullptr;  // for window pixels of another layout than 0x00RRGGBB
   PictureScratch scratch;
 };
 
@@ -27,5 +28,12 @@ int RendererEnlargesTextures(SDL_Renderer* renderer);
 // ratio the picture goes into the canvas and the canvas is stretched over
 // the output. 1, or 0 when a texture could not be had.
 int DrawClientPicture(SDL_Renderer* renderer, ClientPicture* picture, SdlPictureTextures* textures);
+
+// Draws the client picture into a window's own pixels (its surface, of the
+// client area's size), ready for SDL_UpdateWindowSurface. The picture is
+// one planned for the texture at the client area's size (enlarge 0): it is
+// filled in place. Pixels of another layout are drawn through a staging
+// surface that SDL converts from. 1, or 0 when the surface does not fit.
+int DrawClientPictureOnSurface(SDL_Surface* surface, ClientPicture* picture, SdlPictureTextures* textures);
 
 void ReleasePictureTextures(SdlPictureTextures* textures);

@@ -56,7 +56,13 @@ void PresentWindow(WindowRecord* window) {
     return;
   }
   data->sizeMismatches = 0;
-  if (!DrawClientPicture(data->renderer, &picture, &data->textures)) return;
-  SDL_RenderPresent(data->renderer);
+  if (data->renderer != nullptr) {
+    if (!DrawClientPicture(data->renderer, &picture, &data->textures)) return;
+    SDL_RenderPresent(data->renderer);
+  } else {
+    SDL_Surface* surface = SDL_GetWindowSurface(data->window);
+    if (surface == nullptr || !DrawClientPictureOnSurface(surface, &picture, &data->textures)) return;
+    SDL_UpdateWindowSurface(data->window);
+  }
   data->dirty = 0;
 }

@@ -105,3 +105,17 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   return renderer;
 }
+
+int CreateWindowPresenter(SDL_Window* window, SDL_Renderer** renderer) {
+  if (g_rendering == kUndecided) Decide(window);
+  if (g_rendering != kSoftware) {
+    *renderer = CreateWindowRenderer(window);
+    if (*renderer == nullptr) return 0;
+    if (g_rendering != kSoftware) return 1;
+    // The GL turned out to run on the processor: the software path after
+    // all. The window's own pixels outlive its renderer.
+    SDL_DestroyRenderer(*renderer);
+  }
+  *renderer = nullptr;
+  return SDL_GetWindowSurface(window) != nullptr;
+}

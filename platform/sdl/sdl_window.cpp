@@ -104,10 +104,7 @@ int BackendCreateWindow(WindowRecord* window) {
   int height = window->clientHeight.load() > 0 ? window->clientHeight.load() : 1;
   data->window = SDL_CreateWindow(window->title, Position(window->x), Position(window->y), width,
                                   height, FlagsForStyle(window->style, window->exStyle));
-  if (data->window != nullptr) {
-    data->renderer = CreateWindowRenderer(data->window);
-  }
-  if (data->renderer == nullptr) {
+  if (data->window == nullptr || !CreateWindowPresenter(data->window, &data->renderer)) {
     SetLastErrorText(ERROR_GEN_FAILURE, SDL_GetError());
     Release(data);
     return 0;
@@ -205,7 +202,7 @@ void ResizeClient(WindowRecord* window, int width, int height) {
   if (width == data->picture.width && height == data->picture.height) return;
   // Newly shown client area is painted with the class brush.
   ResetClientPicture(&data->picture, width, height, window->background,
-                     RendererEnlargesTextures(data->renderer));
+                     data->renderer != nullptr && RendererEnlargesTextures(data->renderer));
   data->dirty = 1;
 }
 

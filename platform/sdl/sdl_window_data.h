@@ -13,7 +13,7 @@
 
 struct SdlWindow {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;  // null: the layer writes the window's own pixels
   SDL_Cursor* cursor = nullptr;
   // The client area as the drawings have left it, and what it is shown from.
   ClientPicture picture;

@@ -1,8 +1,9 @@
-// The client picture drawn by SDL's renderers, read back from the renderer
-// and compared pixel for pixel with DrawDib's canvas given the same
-// drawings: the picture's texture enlarged by the renderer, the bars around
-// it, the canvas, and texture sizes made and remade. SDL's software
-// renderer needs no display; the accelerated ones (GL) need a video driver
+// The client picture drawn into a window's own pixels and by SDL's
+// renderers, read back and compared pixel for pixel with DrawDib's canvas
+// given the same drawings: the picture's texture filled in place or
+// enlarged by the renderer, the bars around it, the canvas, and textures
+// made and remade. Pixels in memory and SDL's software renderer need no
+// display; the accelerated ones (GL) need a video driver
 // with GL, and are run by the end-to-end case "renderers": on Xvfb (GLX)
 // and on SDL's offscreen driver (EGL, as on Wayland), with Mesa's GL on the
 // processor in the place of a graphics processor's.
@@ -10,27 +11,100 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "picture_fixture.h"
+#include "platform/pixel_rows.h"
 #include "platform/sdl/sdl_picture.h"
 
 namespace {
 
-// A renderer with an output of width x height, and what to release.
-struct Output {
-  SDL_Renderer* renderer = nullptr;
-  SDL_Surface* surface = nullptr;
-  SDL_Window* window = nullptr;
-  ~Output() {
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    if (window != nullptr) SDL_DestroyWindow(window);
-  }
+// Where a client picture is shown: a renderer, or a window's own pixels.
+class Output {
+ public:
+  virtual ~Output() {}
+  virtual int Enlarges() = 0;
+  // Shows the picture and reads the client area back as 0x00RRGGBB.
+  virtual int Show(ClientPicture* picture, std::vector<uint32_t>* shown) = 0;
 };
-typedef std::function<void(int width, int height, Output* output)> MakeOutput;
+typedef std::function<Output*(int width, int height)> MakeOutput;
+
+class RendererOutput : public Output {
+ public:
+  // A software renderer over a surface of that layout, or an accelerated
+  // one (driver index) on a hidden window.
+  RendererOutput(int width, int height, Uint32 format, int driver) {
+    if (driver < 0) {
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+      if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    } else {
+      window_ = SDL_CreateWindow("picture", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+      if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, driver, 0);
+    }
+    EXPECT_NE(renderer_, nullptr) << SDL_GetError();
+  }
+  ~RendererOutput() override {
+    ReleasePictureTextures(&textures_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+  }
+  int Enlarges() override { return renderer_ != nullptr && RendererEnlargesTextures(renderer_); }
+  int Show(ClientPicture* picture, std::vector<uint32_t>* shown) override {
+    if (renderer_ == nullptr || !DrawClientPicture(renderer_, picture, &textures_)) return 0;
+    const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shown->data(),
+                                          picture->width * 4);
+    for (uint32_t& pixel : *shown) pixel &= 0xFFFFFF;
+    SDL_RenderPresent(renderer_);
+    return read == 0;
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SdlPictureTextures textures_;
+};
+
+// A window's own pixels, as a surface of that layout: 0x00RRGGBB (an X
+// server at depth 24) or RGB565 (depth 16), whose pixels widen back to the
+// 8-bit values DrawDib gives.
+class SurfaceOutput : public Output {
+ public:
+  SurfaceOutput(int width, int height, Uint32 format)
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format)) {}
+  ~SurfaceOutput() override {
+    ReleasePictureTextures(&textures_);
+    SDL_FreeSurface(surface_);
+  }
+  int Enlarges() override { return 0; }
+  int Show(ClientPicture* picture, std::vector<uint32_t>* shown) override {
+    if (!DrawClientPictureOnSurface(surface_, picture, &textures_)) return 0;
+    for (int y = 0; y < surface_->h; ++y) {
+      const uint8_t* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+      for (int x = 0; x < surface_->w; ++x) {
+        uint32_t pixel;
+        if (surface_->format->BytesPerPixel == 2) {
+          uint16_t word;
+          std::memcpy(&word, row + 2 * x, 2);
+          pixel = Widen565(word);
+        } else {
+          std::memcpy(&pixel, row + 4 * x, 4);
+        }
+        (*shown)[size_t(y) * size_t(surface_->w) + size_t(x)] = pixel & 0xFFFFFF;
+      }
+    }
+    return 1;
+  }
+
+ private:
+  SDL_Surface* surface_;
+  SdlPictureTextures textures_;
+};
 
 struct Step {
   const Bitmap* bitmap;
@@ -81,42 +155,35 @@ std::vector<Case> Cases(const Bitmap& first, const Bitmap& second, const Bitmap&
   };
 }
 
-// Each case's drawings one by one, the renderer's output compared after
-// each with DrawDib's canvas.
-void CheckRenderer(const MakeOutput& make) {
+// Each case's drawings one by one, what is shown compared after each with
+// DrawDib's canvas.
+void CheckOutput(const MakeOutput& make) {
   const Bitmap first = MakeBitmap(320, 240, 1, 11), second = MakeBitmap(320, 240, 1, 12);
   const Bitmap black = MakeBitmap(320, 240, 1, 0, 1, 0), red = MakeBitmap(320, 240, 1, 0, 1, 0xF800);
   for (const Case& c : Cases(first, second, black, red)) {
-    Output output;
-    make(c.width, c.height, &output);
-    ASSERT_NE(output.renderer, nullptr) << c.name << ": " << SDL_GetError();
+    std::unique_ptr<Output> output(make(c.width, c.height));
     ClientPicture picture;
-    ResetClientPicture(&picture, c.width, c.height, 0, RendererEnlargesTextures(output.renderer));
-    SdlPictureTextures textures;
+    ResetClientPicture(&picture, c.width, c.height, 0, output->Enlarges());
     std::vector<uint32_t> canvas(size_t(c.width) * size_t(c.height), 0), shown(canvas.size());
     for (size_t step = 0; step < c.steps.size(); ++step) {
       const DibDraw draw = DrawOf(*c.steps[step].bitmap, c.steps[step].g, c.width, c.height);
       DrawDib(Canvas{canvas.data(), c.width, c.height}, draw);
       ApplyDrawing(&picture, draw, nullptr);
-      ASSERT_EQ(DrawClientPicture(output.renderer, &picture, &textures), 1) << c.name << ": " << SDL_GetError();
-      ASSERT_EQ(SDL_RenderReadPixels(output.renderer, nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), c.width * 4), 0)
-          << SDL_GetError();
-      for (uint32_t& pixel : shown) pixel &= 0xFFFFFF;
+      ASSERT_EQ(output->Show(&picture, &shown), 1) << c.name << ": " << SDL_GetError();
       const int at = FirstDifference(shown, canvas);
       EXPECT_EQ(at, -1) << c.name << ", drawing " << step + 1 << ": first wrong pixel at (" << at % c.width << ", "
                         << at / c.width << ")";
-      SDL_RenderPresent(output.renderer);
     }
-    ReleasePictureTextures(&textures);
   }
 }
 
 TEST(SdlPictureSoftware, ShowsWhatDrawDibLeaves) {
-  CheckRenderer([](int width, int height, Output* output) {
-    // The window surfaces of X servers at depth 24 have this layout.
-    output->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    if (output->surface != nullptr) output->renderer = SDL_CreateSoftwareRenderer(output->surface);
-  });
+  for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB565}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    CheckOutput([format](int width, int height) { return new SurfaceOutput(width, height, format); });
+  }
+  SCOPED_TRACE("SDL's software renderer");
+  CheckOutput([](int width, int height) { return new RendererOutput(width, height, SDL_PIXELFORMAT_RGB888, -1); });
 }
 
 TEST(SdlPictureAccelerated, ShowsWhatDrawDibLeaves) {
@@ -135,12 +202,10 @@ TEST(SdlPictureAccelerated, ShowsWhatDrawDibLeaves) {
     }
     ++tried;
     SCOPED_TRACE(name);
-    CheckRenderer([index](int width, int height, Output* output) {
-      output->window = SDL_CreateWindow("picture", 0, 0, width, height, SDL_WINDOW_HIDDEN);
-      if (output->window != nullptr) output->renderer = SDL_CreateRenderer(output->window, index, 0);
-      if (output->renderer != nullptr) {
-        EXPECT_EQ(RendererEnlargesTextures(output->renderer), 1);
-      }
+    CheckOutput([index](int width, int height) {
+      RendererOutput* output = new RendererOutput(width, height, 0, index);
+      EXPECT_EQ(output->Enlarges(), 1);
+      return output;
     });
   }
   EXPECT_GT(tried, 0) << "SDL has no accelerated renderer";
