@@ -33,8 +33,11 @@ std::vector<uint32_t> Shown(const ClientPicture& picture) {
   std::vector<uint32_t> texture(size_t(pitch) * size_t(plan.y.texture), 0xDEADBEEF);
   PictureScratch scratch;
   FillPictureTexture(picture.draw, plan, texture.data(), pitch * 4, &scratch);
-  EXPECT_EQ(plan.x.length % plan.x.texture, 0) << "the texture is not enlarged by a whole number";
-  EXPECT_EQ(plan.y.length % plan.y.texture, 0) << "the texture is not enlarged by a whole number";
+  if (plan.x.length % plan.x.texture != 0 || plan.y.length % plan.y.texture != 0) {
+    ADD_FAILURE() << "a texture of " << plan.x.texture << " x " << plan.y.texture << " for " << plan.x.length
+                  << " x " << plan.y.length << ": not a whole number of times";
+    return out;
+  }
   const int blockX = plan.x.length / plan.x.texture, blockY = plan.y.length / plan.y.texture;
   for (int y = 0; y < plan.y.length; ++y) {
     for (int x = 0; x < plan.x.length; ++x) {
