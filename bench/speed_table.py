@@ -102,10 +102,12 @@ def main():
     fastest = context.get("fastest_kernel_set", "")
     out = against(times, statistic, "\nResolve:", "memcpy + memset", "BM_ResolveBaseline/memcpy_memset",
                   [(s, f"BM_Resolve/{s}") for s in sets])
-    out += against(times, statistic, "\nPresent (DrawDib):", f"the {fastest} frame at 23,000 ms",
+    presents = [(n.split("/")[1] + ("" if n.startswith("BM_Present/") else ", enlarged"), n) for n in times
+                if n.startswith(("BM_Present/", "BM_PresentEnlarged/"))]
+    out += against(times, statistic, "\nPresent (the picture path):", f"the {fastest} frame at 23,000 ms",
                    f"BM_Frame/{fastest}/23000",
-                   sorted(((n.split("/")[1], n) for n in times if n.startswith("BM_Present/")),
-                          key=lambda row: [int(side) for side in row[0].split("x")]))
+                   sorted(presents, key=lambda row: (row[0].endswith("enlarged"),
+                                                     [int(side) for side in row[0].split(",")[0].split("x")])))
     print("\n".join(out))
 
 
