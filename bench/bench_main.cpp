@@ -168,7 +168,8 @@ void PrintSummary(const SummaryReporter& reporter, const std::string& machine) {
                         {"BM_PresentConvert555", "BM_PresentConvert555"}},
                        22);
   std::vector<std::pair<std::string, std::string>> presents;
-  for (auto [family, note] : {std::pair{"BM_Present/", ""}, std::pair{"BM_PresentEnlarged/", ", enlarged"}}) {
+  for (auto [family, note] : {std::pair{"BM_Present/", ""}, std::pair{"BM_PresentEnlarged/", ", enlarged"},
+                              std::pair{"BM_PresentDrawDib/", ", DrawDib"}}) {
     for (const PresentSize& size : kPresentSizes) {
       const std::string area = std::to_string(size.width) + "x" + std::to_string(size.height);
       presents.emplace_back(area + note, family + area);

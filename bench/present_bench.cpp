@@ -4,6 +4,8 @@
 // and writing a frame into a locked full-screen surface: the block copy
 // (pitch = row), the row-by-row copy (a wider pitch) and the 5-5-5
 // conversion, each against a plain memcpy of the frame's 153,600 bytes.
+// Beside the picture path, DrawDib into a canvas of the client area's size
+// (what the picture path falls back on, and the whole of the cost before it).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -88,6 +90,27 @@ void BM_Present(benchmark::State& state, PresentSize size, int enlarge) {
     benchmark::ClobberMemory();
   }
 }
+
+// DrawDib over a whole canvas of width x height: every client pixel
+// converted and mapped on its own.
+void BM_PresentDrawDib(benchmark::State& state, PresentSize size) {
+  const std::vector<uint16_t> frame = FramePattern();
+  std::vector<uint32_t> pixels(size_t(size.width) * size.height);
+  DibDraw draw{};
+  draw.format = {kFrameWidth, kFrameHeight, 1, kFrameWidth * 2};
+  draw.bits = reinterpret_cast<const uint8_t*>(frame.data());
+  draw.scanCount = kFrameHeight;
+  draw.destWidth = size.width;
+  draw.destHeight = size.height;
+  draw.srcWidth = kFrameWidth;
+  draw.srcHeight = kFrameHeight;
+  const Canvas canvas{pixels.data(), size.width, size.height};
+  for (auto _ : state) {
+    DrawDib(canvas, draw);
+    benchmark::DoNotOptimize(pixels[0]);
+    benchmark::ClobberMemory();
+  }
+}
 #endif
 
 }  // namespace
@@ -107,6 +130,9 @@ void RegisterPresentBenchmarks() {
       RepeatWithMedianAndFastest(benchmark::RegisterBenchmark((family + area).c_str(), BM_Present, size, enlarge)
                                      ->Unit(benchmark::kMicrosecond));
     }
+    RepeatWithMedianAndFastest(benchmark::RegisterBenchmark(("BM_PresentDrawDib/" + area).c_str(), BM_PresentDrawDib,
+                                                            size)
+                                   ->Unit(benchmark::kMicrosecond));
   }
 #endif
 }
