@@ -69,7 +69,7 @@ void Release(SdlWindow* data) {
     SDL_SetCursor(SDL_GetDefaultCursor());
     SDL_FreeCursor(data->cursor);
   }
-  if (data->texture != nullptr) SDL_DestroyTexture(data->texture);
+  ReleasePictureTextures(&data->textures);
   if (data->renderer != nullptr) SDL_DestroyRenderer(data->renderer);
   if (data->window != nullptr) SDL_DestroyWindow(data->window);
   delete data;
@@ -104,10 +104,7 @@ int BackendCreateWindow(WindowRecord* window) {
   int height = window->clientHeight.load() > 0 ? window->clientHeight.load() : 1;
   data->window = SDL_CreateWindow(window->title, Position(window->x), Position(window->y), width,
                                   height, FlagsForStyle(window->style, window->exStyle));
-  if (data->window != nullptr) {
-    data->renderer = CreateWindowRenderer(data->window);
-  }
-  if (data->renderer == nullptr) {
+  if (data->window == nullptr || !CreateWindowPresenter(data->window, &data->renderer)) {
     SetLastErrorText(ERROR_GEN_FAILURE, SDL_GetError());
     Release(data);
     return 0;
@@ -202,11 +199,10 @@ void ResizeClient(WindowRecord* window, int width, int height) {
   if (data == nullptr) return;
   window->clientWidth.store(width);
   window->clientHeight.store(height);
-  if (width == data->canvasWidth && height == data->canvasHeight) return;
+  if (width == data->picture.width && height == data->picture.height) return;
   // Newly shown client area is painted with the class brush.
-  data->canvas.assign(size_t(width) * size_t(height), window->background);
-  data->canvasWidth = width;
-  data->canvasHeight = height;
+  ResetClientPicture(&data->picture, width, height, window->background,
+                     data->renderer != nullptr && RendererEnlargesTextures(data->renderer));
   data->dirty = 1;
 }
 
