@@ -39,6 +39,8 @@ PICTURE_LIMIT_S = 20.0
 EXIT_LIMIT_S = 10.0
 # How long after its start the hack may take to draw its first frame.
 START_SLACK_MS = 3000
+# A frame this far into the effect shows that the picture moves on.
+MOVED_MS = 300
 
 
 def clock_ms():
@@ -62,7 +64,8 @@ def fitted(area, scale=None):
 
 def check_frame(args, env, window, area, started_ms, logo, what):
     """The window shows, enlarged by whole numbers and centred on black, the
-    frame of a time since started_ms; screenshots are taken until it does."""
+    frame of a time since started_ms, at least MOVED_MS into the effect;
+    screenshots are taken until it does."""
     x0, y0, scale = fitted(area)
     deadline = time.monotonic() + PICTURE_LIMIT_S
     tries = 0
@@ -72,7 +75,7 @@ def check_frame(args, env, window, area, started_ms, logo, what):
         after = clock_ms()
         rows = frame_match.frame_rows(shot, x0, y0, scale) if shot[:2] == area else None
         if rows is not None and frame_match.black_outside(shot, x0, y0, 320 * scale, 240 * scale):
-            first = int(before - started_ms) - START_SLACK_MS
+            first = max(MOVED_MS, int(before - started_ms) - START_SLACK_MS)
             ms = frame_match.find_frame(args.frames, logo, rows, first, int(after - started_ms) + 50)
             if ms is not None:
                 print("%s: %dx%d shows the frame of %d ms %d times enlarged at (%d, %d), black around it"
