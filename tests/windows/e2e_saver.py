@@ -3,9 +3,11 @@
 on a private X server, with lightsource-saver-host.exe playing the Windows
 settings:
 
-  /s       over the whole screen, exactly a frame of the effect enlarged by
-           whole numbers and centred on black; a mouse move of a pixel or
-           two leaves it running, a longer one ends it with 0;
+  /s       over every display (two of Xorg's dummy driver where this
+           machine can start it, else one Xvfb screen), on each exactly a
+           frame of the effect enlarged by whole numbers and centred on
+           black; a mouse move of a pixel or two leaves it running, a
+           longer one ends it with 0;
   /c:HWND  its settings dialog, owned by that window; Return closes it;
   /p HWND  a child of that window with its client area, which ends with
            0 when the window is destroyed; and the preview's code run in
@@ -96,28 +98,45 @@ def find_window(env, process, name):
     raise Failure("no window named %r appeared" % name)
 
 
+def crop(shot, x, y, width, height):
+    full_width, _, raw = shot
+    return width, height, b"".join(raw[((y + row) * full_width + x) * 3:((y + row) * full_width + x + width) * 3]
+                                   for row in range(height))
+
+
+def shown_frame(args, shot, display, before_ms, after_ms):
+    """The time of the frame the display's part of the screenshot shows,
+    enlarged by whole numbers and centred on black; None if none."""
+    width, height, x, y = display
+    part = crop(shot, x, y, width, height)
+    scale = min(width // 320, height // 240)
+    x0, y0 = (width - 320 * scale) // 2, (height - 240 * scale) // 2
+    rows = frame_match.frame_rows(part, x0, y0, scale)
+    if rows is None or not frame_match.black_outside(part, x0, y0, 320 * scale, 240 * scale):
+        return None
+    return frame_match.find_frame(args.frames, args.logo, rows, max(MOVED_MS, before_ms - START_SLACK_MS),
+                                  after_ms + START_SLACK_MS)
+
+
 def case_full_screen(wine, args, env):
     saver = wine.start(args.scr, "/s")
     try:
         find_window(env, saver, TITLE)
         seen = time.monotonic()
-        x0, y0, scale = 80, 60, 2
         deadline = seen + LIMIT_S
-        while True:
+        pending = list(args.displays)
+        while pending:
             before = time.monotonic()
             shot = e2e.screenshot(env, "root")
             after = time.monotonic()
-            rows = frame_match.frame_rows(shot, x0, y0, scale)
-            if rows is not None and frame_match.black_outside(shot, x0, y0, 320 * scale, 240 * scale):
-                ms = frame_match.find_frame(args.frames, args.logo, rows,
-                                            max(MOVED_MS, int(1000 * (before - seen)) - START_SLACK_MS),
-                                            int(1000 * (after - seen)) + START_SLACK_MS)
+            for display in list(pending):
+                ms = shown_frame(args, shot, display, int(1000 * (before - seen)), int(1000 * (after - seen)))
                 if ms is not None:
-                    print("/s: the screen shows the frame of %d ms twice enlarged at (%d, %d), black around it"
-                          % (ms, x0, y0))
-                    break
-            if time.monotonic() > deadline:
-                raise Failure("/s: the screen shows no frame of the effect twice enlarged at (%d, %d)" % (x0, y0))
+                    print("/s: the display of %dx%d at (%d, %d) shows the frame of %d ms, centred on black"
+                          % (display + (ms,)))
+                    pending.remove(display)
+            if pending and time.monotonic() > deadline:
+                raise Failure("/s: the display of %dx%d at (%d, %d) shows no frame of the effect" % pending[0])
             time.sleep(0.2)
         e2e.x_tool(env, "xdotool", "mousemove_relative", "--", "2", "1")
         time.sleep(1.0)
@@ -212,11 +231,19 @@ def main():
     args = parser.parse_args()
     for name in ("scr", "host", "frames", "logo", "wine_run", "prefix"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
+    server_folder = tempfile.mkdtemp(prefix="lightsource-x-")
     try:
         e2e.need_tools()
-        server, display = e2e.start_xvfb(SCREEN)
+        try:
+            server, display = e2e.start_displays(server_folder, e2e.TWO_DISPLAYS)
+            args.displays = e2e.TWO_DISPLAYS
+        except e2e.Skipped as skipped:
+            print("one display: %s" % skipped)
+            server, display = e2e.start_xvfb(SCREEN)
+            args.displays = ((SCREEN[0], SCREEN[1], 0, 0),)
     except Failure as failure:
         print("FAILED: %s" % failure)
+        shutil.rmtree(server_folder, ignore_errors=True)
         return 1
     env = dict(os.environ, DISPLAY=display)
     env.pop("WAYLAND_DISPLAY", None)
@@ -236,6 +263,7 @@ def main():
         subprocess.run(["wineserver", "-k"], env=dict(env, WINEPREFIX=args.prefix), capture_output=True)
         server.terminate()
         server.wait()
+        shutil.rmtree(server_folder, ignore_errors=True)
     print("passed: the screensaver under Wine")
     return 0
 
