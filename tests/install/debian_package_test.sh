@@ -145,6 +145,10 @@ if [[ $(state) == ii ]]; then
     [[ $(env PATH=/usr/bin:/bin bash -c "command -v $program") == /usr/bin/$program ]] ||
       fail "$program is not /usr/bin/$program in PATH"
   done
+  # Where Debian's xscreensaver runs its screensavers and reads their
+  # descriptions.
+  [[ -x /usr/libexec/xscreensaver/lightsource-hack && -f /usr/share/xscreensaver/config/lightsource-hack.xml ]] ||
+    fail "lightsource-hack or its description is not where xscreensaver looks"
   mkdir "$work/empty"
   version_line=$(cd "$work/empty" && env PATH=/usr/bin:/bin lightsource --version) || fail "lightsource --version failed"
   [[ $version_line == "lightsource (Zinnober Lightsource Logo) $version" ]] ||
