@@ -16,6 +16,8 @@ build-logs/, printed once all have ended:
          win32 the demo itself on a private X server
   web    the page's two WebAssembly modules under node and the page itself
          in headless Chromium, against the linux build's frames tool
+  desktop  the linux build's demo on real desktops: window managers on
+         Xvfb and Wayland compositors run headless, side by side
 It ends with \"suites: N passed, N failed\" and fails when any suite failed.
   LIGHTSOURCE_JOBS          parallel jobs of each build and each ctest (default: all cores)
   LIGHTSOURCE_FUZZ_SECONDS  how long the fuzzer runs (default 60)"
@@ -50,7 +52,7 @@ suite_asan() {
   configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DLIGHTSOURCE_SANITIZE=ON -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" "${retry[@]}"
+    ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" -LE desktop "${retry[@]}"
 }
 
 suite_tsan() {
@@ -78,7 +80,7 @@ suite_linux() {
   configure_and_build build -DCMAKE_BUILD_TYPE=Release -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=ON
   # The Windows suites compare with this build's programs from here on.
   touch "$logs/linux.built"
-  ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" "${retry[@]}"
+  ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" -LE desktop "${retry[@]}"
 }
 
 wait_for_linux_build() {
@@ -97,6 +99,21 @@ suite_windows() {  # folder, toolchain
     -DLIGHTSOURCE_TESTS=ON -DLIGHTSOURCE_BENCH=ON -DLIGHTSOURCE_LINUX_BUILD="$PWD/build"
   wait_for_linux_build
   ctest --test-dir "$dir" --no-tests=error --output-on-failure -j "$jobs" "${retry[@]}"
+}
+
+# The desktops run the linux build's programs; the suite times itself (CPU
+# of everything it started, and the wall clock), the figures that say what
+# it costs.
+suite_desktop() {
+  wait_for_linux_build
+  local started=$SECONDS
+  local status=0
+  ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs" -L desktop "${retry[@]}" || status=$?
+  times >"$logs/desktop.times"  # in this shell: a subshell would count only itself
+  tail -n 1 "$logs/desktop.times" | awk -v wall=$((SECONDS - started)) '{
+    split($1, u, /[ms]/); split($2, s, /[ms]/)
+    printf "desktop suite: %.0f s of CPU (user + sys), %d s of wall time\n", u[1] * 60 + u[2] + s[1] * 60 + s[2], wall }'
+  return "$status"
 }
 
 suite_win32() { suite_windows build-win32 i686-w64-mingw32; }
@@ -119,7 +136,7 @@ suite_web() {
   node --test tests/web/*.test.mjs
 }
 
-suites=(asan tsan fuzz arm64 linux win32 win64 web)
+suites=(asan tsan fuzz arm64 linux win32 win64 web desktop)
 declare -A suite_of_pid
 for name in "${suites[@]}"; do
   (

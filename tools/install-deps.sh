@@ -3,11 +3,14 @@
 # says how).
 set -euo pipefail
 
-usage="usage: bash tools/install-deps.sh [build|windows|web|test]
+usage="usage: bash tools/install-deps.sh [build|windows|web|desktop|test]
 Installs the Debian packages that are missing for
   build    the Linux build (the default)
   windows  the Windows builds (mingw-w64) and Wine, which runs their tests
   web      the web page's build (Emscripten, with its own clang and Node.js)
+  desktop  the desktops the demo is tested on: window managers for Xvfb,
+           Wayland compositors, their screenshot tools, and the virtual
+           keyboard's libraries
   test     all of them, and what every test needs (Chromium for the page's,
            xscreensaver for the screensaver's)
 with apt-get, through sudo when not run as root."
@@ -32,14 +35,25 @@ test_packages=(chromium libgtest-dev libgmock-dev libbenchmark-dev clang libclan
                googletest g++-aarch64-linux-gnu qemu-user ffmpeg openbox
                dpkg-dev lintian desktop-file-utils mandoc groff-base man-db
                xserver-xorg-core xserver-xorg-video-dummy)
+# The decoration plugin draws the title bar of Wayland windows on
+# compositors that leave it to the client (weston, mutter), as desktops do.
+# mutter run headless shows its output only as a PipeWire stream (a daemon,
+# its session manager and GStreamer to take frames) and takes keys over
+# D-Bus (python3-gi).
+desktop_packages=(xvfb xdotool x11-utils imagemagick python3 dbus util-linux
+                  openbox xfwm4 icewm mutter sway grim weston xwayland
+                  libdecor-0-plugin-1-cairo libwayland-dev libxkbcommon-dev
+                  pipewire wireplumber gstreamer1.0-tools gstreamer1.0-pipewire
+                  gstreamer1.0-plugins-base python3-gi)
 
 case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
+  desktop) packages=("${desktop_packages[@]}") ;;
   test)
     packages=("${build_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}" "${saver_packages[@]}"
-              "${test_packages[@]}")
+              "${test_packages[@]}" "${desktop_packages[@]}")
     # The page's tests take their browser driver from npm; some Node.js
     # builds bring npm along, Debian's is a package of its own.
     command -v npm >/dev/null 2>&1 || packages+=(npm)
