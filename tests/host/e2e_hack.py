@@ -151,8 +151,14 @@ def hack_copy(args, folder, with_logo):
     return hack
 
 
-def start(command, env):
-    return subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+def start(command, env, folder):
+    """The hack started in an empty working folder of its own inside folder,
+    which it must leave empty."""
+    working = tempfile.mkdtemp(dir=folder)
+    process = subprocess.Popen(command, env=env, cwd=working, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True)
+    process.working_folder = working
+    return process
 
 
 def wait_end(process, what, expected=0):
@@ -167,8 +173,11 @@ def wait_end(process, what, expected=0):
     print("%s: ended with code %d" % (what, code))
     if code != expected:
         raise Failure("exit code %d after %s, expected %d; standard error %r" % (code, what, expected, err))
+    left = os.listdir(process.working_folder)
     if expected == 0 and (out or err):
         raise Failure("the hack wrote %r and %r in normal use" % (out, err))
+    if left:
+        raise Failure("the hack left %s in its working folder" % " ".join(sorted(left)))
     return err
 
 
@@ -176,7 +185,7 @@ def case_window_id(args, env, folder):
     x = Xlib(env["DISPLAY"])
     try:
         hack = hack_copy(args, folder, with_logo=False)
-        gone = start([hack, "--window-id", "0x7fff0001"], env)
+        gone = start([hack, "--window-id", "0x7fff0001"], env, folder)
         err = wait_end(gone, "a window that is not there", expected=1)
         if err != "lightsource-hack: window 0x7fff0001: cannot be drawn in: no such window on this display\n":
             raise Failure("a window that is not there: %r" % err)
@@ -189,7 +198,7 @@ def case_window_id(args, env, folder):
         frame_match.write_blank_logo(blank)
         started = clock_ms()
         hack_process = start([hack, "--root", "--window-id", str(given)],
-                             dict(env, XSCREENSAVER_WINDOW="0x%x" % other))
+                             dict(env, XSCREENSAVER_WINDOW="0x%x" % other), folder)
         try:
             check_frame(args, env, str(given), (400, 300), started, blank, "--window-id (rays alone)")
             other_shot = e2e.screenshot(env, str(other))
@@ -210,7 +219,7 @@ def case_window_id(args, env, folder):
 def case_root(args, env, folder):
     hack = hack_copy(args, folder, with_logo=True)
     started = clock_ms()
-    process = start([hack, "--root"], env)
+    process = start([hack, "--root"], env, folder)
     try:
         check_frame(args, env, "root", SCREEN, started, args.logo, "--root")
         process.send_signal(signal.SIGINT)
@@ -224,7 +233,7 @@ def case_root(args, env, folder):
         virtual = x.window(0, 0, 640, 480, 0)
         x.mark_virtual_root(virtual)
         started = clock_ms()
-        process = start([hack, "--root"], env)
+        process = start([hack, "--root"], env, folder)
         try:
             check_frame(args, env, str(virtual), (640, 480), started, args.logo, "--root, a virtual root")
             process.send_signal(signal.SIGTERM)
@@ -267,14 +276,17 @@ def case_xscreensaver(args, env, folder):
         settings.write("mode: one\nselected: 0\ntimeout: 0:30:00\ncycle: 0:00:00\nlock: False\n"
                        "fade: False\nunfade: False\nsplash: False\ndpmsEnabled: False\nverbose: True\n"
                        "programs: \"Zinnober Lightsource Logo\" %s --root \\n\\\n\n" % hack)
+    # The daemon's working folder, which the hacks it starts inherit.
+    working = os.path.join(folder, "working")
+    os.mkdir(working)
     if as_user:
         os.chmod(folder, 0o755)
-        for path in (home, hack, os.path.join(home, ".xscreensaver"), os.path.join(home, "lgo320.bmp")):
+        for path in (home, working, hack, os.path.join(home, ".xscreensaver"), os.path.join(home, "lgo320.bmp")):
             os.chown(path, NOBODY, NOBODY)
     user_env = dict(env, HOME=home)
     manager = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     log = open(os.path.join(folder, "xscreensaver.log"), "w")
-    daemon = subprocess.Popen(as_user + ["xscreensaver"], env=user_env, stdout=log, stderr=log,
+    daemon = subprocess.Popen(as_user + ["xscreensaver"], env=user_env, cwd=working, stdout=log, stderr=log,
                               start_new_session=True)
 
     def command(*words):
@@ -304,6 +316,8 @@ def case_xscreensaver(args, env, folder):
                 raise Failure("the hack still runs after the deactivation")
             time.sleep(0.1)
         print("deactivated: the hack has ended")
+        if os.listdir(working):
+            raise Failure("the hack left %s in its working folder" % " ".join(sorted(os.listdir(working))))
     finally:
         command("-exit")
         try:

@@ -53,9 +53,9 @@ class Wine:
         self.args = args
         self.env = env
 
-    def start(self, program, *arguments):
+    def start(self, program, *arguments, cwd=None):
         return subprocess.Popen([self.args.wine_run, self.args.prefix, program] + list(arguments), env=self.env,
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 text=True)
 
 
@@ -119,7 +119,9 @@ def shown_frame(args, shot, display, before_ms, after_ms):
 
 
 def case_full_screen(wine, args, env):
-    saver = wine.start(args.scr, "/s")
+    # In an empty working folder, which it must leave empty.
+    working = tempfile.mkdtemp(prefix="lightsource-saver-cwd-")
+    saver = wine.start(args.scr, "/s", cwd=working)
     try:
         find_window(env, saver, TITLE)
         seen = time.monotonic()
@@ -146,10 +148,14 @@ def case_full_screen(wine, args, env):
         e2e.x_tool(env, "xdotool", "mousemove_relative", "--", "30", "0")
         if wait_code(saver, "/s after a move of 30 pixels") != 0:
             raise Failure("/s: exit code %d" % saver.returncode)
+        out, err = saver.stdout.read(), saver.stderr.read()
+        if out or err or os.listdir(working):
+            raise Failure("/s printed %r and %r and left %r in its working folder" % (out, err, os.listdir(working)))
     finally:
         if saver.poll() is None:
             saver.kill()
             saver.wait()
+        shutil.rmtree(working, ignore_errors=True)
 
 
 def case_settings(wine, args, env):
