@@ -2,16 +2,14 @@
 
 #include <getopt.h>
 
-#include <cctype>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "host/command_line_split.h"
 #include "host/console_output.h"
 #include "host/demo_options.h"
 #include "host/frame_fit.h"
 #include "host/host_state.h"
+#include "host/option_values.h"
 #include "host/saver_start.h"
 #include "lightsource_version.h"
 #include "platform/printable_name.h"
@@ -56,32 +54,8 @@ const struct option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// A window's number: decimal, or hexadecimal after 0x; X numbers its
-// windows below 2^32, and never 0.
-bool ParseWindowNumber(const char* text, uint64_t* number) {
-  if (text == nullptr) return false;
-  int base = 10;
-  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    base = 16;
-    text += 2;
-  }
-  const bool digit = base == 16 ? std::isxdigit(static_cast<unsigned char>(*text)) != 0 : (*text >= '0' && *text <= '9');
-  if (!digit) return false;
-  char* end = nullptr;
-  const unsigned long long value = std::strtoull(text, &end, base);
-  if (*end != 0 || value == 0 || value > 0xFFFFFFFFull) return false;
-  *number = value;
-  return true;
-}
-
-bool ParseWhole(const char* text, long low, long high, int* value) {
-  if (text == nullptr || *text < '0' || *text > '9') return false;
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (*end != 0 || v < low || v > high) return false;
-  *value = int(v);
-  return true;
-}
+// X numbers its windows below 2^32.
+constexpr uint64_t kHighestWindow = 0xFFFFFFFFull;
 
 int Refuse(const std::string& why) {
   ShowProgramError((why + " (lightsource-hack --help lists the options)").c_str());
@@ -91,12 +65,10 @@ int Refuse(const std::string& why) {
 }  // namespace
 
 int ReadHackOptions(const char* commandLine, const char* environmentWindow, HackTarget* target) {
-  std::vector<std::string> words = SplitCommandLine(commandLine);
-  words.insert(words.begin(), "lightsource-hack");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(&word[0]);
-  argv.push_back(nullptr);
-  const int argc = int(words.size());
+  GetoptWords split;
+  SplitForGetopt("lightsource-hack", commandLine, &split);
+  char** argv = split.argv.data();
+  const int argc = split.argc;
 
   DemoOptions options = SaverDefaults();
   bool root = false;
@@ -105,33 +77,25 @@ int ReadHackOptions(const char* commandLine, const char* environmentWindow, Hack
   opterr = 0;
   optind = 0;
   int code;
-  while ((code = getopt_long_only(argc, argv.data(), ":", kLongOptions, nullptr)) != -1) {
+  while ((code = getopt_long_only(argc, argv, ":", kLongOptions, nullptr)) != -1) {
     const char* named = argv[optind - 1];
     switch (code) {
       case kOptRoot:
         root = true;
         break;
       case kOptWindowId:
-        if (!ParseWindowNumber(optarg, &window)) {
+        if (!ParseWindowNumber(optarg, kHighestWindow, &window)) {
           return Refuse("--window-id takes a window number (decimal or 0x hex), not " + PrintableName(optarg));
         }
         windowGiven = true;
         break;
-      case kOptFit: {
-        const std::string fit = optarg;
-        if (fit == "integer") {
-          options.fit = kFitInteger;
-        } else if (fit == "aspect") {
-          options.fit = kFitAspect;
-        } else if (fit == "stretch") {
-          options.fit = kFitStretch;
-        } else {
-          return Refuse("--fit takes integer, aspect or stretch, not " + fit);
+      case kOptFit:
+        if (!ParseFitName(optarg, &options.fit)) {
+          return Refuse(std::string("--fit takes integer, aspect or stretch, not ") + optarg);
         }
         break;
-      }
       case kOptFps:
-        if (!ParseWhole(optarg, 0, 1000, &options.fps)) {
+        if (!ParseWholeNumber(optarg, 0, 1000, &options.fps)) {
           return Refuse(std::string("--fps takes a whole number from 0 to 1000, not ") + optarg);
         }
         break;
@@ -157,7 +121,7 @@ int ReadHackOptions(const char* commandLine, const char* environmentWindow, Hack
   if (windowGiven) {
     chosen = {kHackGiven, window};
   } else if (environmentWindow != nullptr && environmentWindow[0] != 0) {
-    if (!ParseWindowNumber(environmentWindow, &window)) {
+    if (!ParseWindowNumber(environmentWindow, kHighestWindow, &window)) {
       ShowProgramError(("XSCREENSAVER_WINDOW: not a window number: " + PrintableName(environmentWindow)).c_str());
       return 2;
     }

@@ -1,35 +1,13 @@
 #include "host/saver_arguments.h"
 
-#include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "host/command_line_split.h"
+#include "host/option_values.h"
 #include "platform/printable_name.h"
 
 namespace {
-
-bool ParseWindowNumber(const std::string& text, uintptr_t* number) {
-  size_t at = 0;
-  int base = 10;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    base = 16;
-    at = 2;
-  }
-  if (at >= text.size()) return false;
-  for (size_t i = at; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (base == 16 ? !std::isxdigit(c) : !std::isdigit(c)) return false;
-  }
-  // A handle has at most as many bits as a pointer.
-  errno = 0;
-  const unsigned long long value = std::strtoull(text.c_str() + at, nullptr, base);
-  if (errno != 0 || value == 0 || value > UINTPTR_MAX) return false;
-  *number = uintptr_t(value);
-  return true;
-}
 
 SaverArguments Refused(const std::string& problem) {
   SaverArguments arguments;
@@ -73,7 +51,10 @@ SaverArguments ReadSaverArguments(const char* commandLine) {
     return arguments;
   }
   if (arguments.form == kSaverFullScreen) return Refused("/s takes no window");
-  if (!ParseWindowNumber(number, &arguments.window)) {
+  // A handle has at most as many bits as a pointer.
+  uint64_t window = 0;
+  if (ParseWindowNumber(number, UINTPTR_MAX, &window)) arguments.window = uintptr_t(window);
+  if (window == 0) {
     const char* option = arguments.form == kSaverPreview ? "/p" : "/c";
     return Refused(std::string(option) + " takes a window's number, not " + PrintableName(number));
   }

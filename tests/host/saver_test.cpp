@@ -117,6 +117,7 @@ TEST(SaverArguments, WhatWindowsPasses) {
       {"/p:", kSaverRefused, 0},
       {"/p abc", kSaverRefused, 0},
       {"/p 0", kSaverRefused, 0},
+      {"/p 0x10000000000000000", kSaverRefused, 0},
       {"/p 1 2", kSaverRefused, 0},
       {"/s 5", kSaverRefused, 0},
   };
