@@ -41,6 +41,12 @@ EXIT_LIMIT_S = 10.0
 START_SLACK_MS = 3000
 # A frame this far into the effect shows that the picture moves on.
 MOVED_MS = 300
+# Once a frame has tied the hack's clock to ours, how much older than the
+# moment of the screenshot the frame shown may be.
+SHOWN_LAG_MS = 1000
+# Screenshots looked at before the limit may fail a check: on a busy machine
+# a single search through the candidates can take most of the limit.
+LEAST_TRIES = 3
 
 
 def clock_ms():
@@ -62,10 +68,13 @@ def fitted(area, scale=None):
     return (width - 320 * n) // 2, (height - 240 * n) // 2, n
 
 
-def check_frame(args, env, window, area, started_ms, logo, what):
+def check_frame(args, env, window, area, started_ms, logo, what, zero_ms=None):
     """The window shows, enlarged by whole numbers and centred on black, the
     frame of a time since started_ms, at least MOVED_MS into the effect;
-    screenshots are taken until it does."""
+    screenshots are taken until it does. zero_ms, from an earlier check,
+    is when the hack's clock began at the latest, on our clock, which
+    narrows the times looked through. Returns the clock's beginning at the
+    latest as this check finds it."""
     x0, y0, scale = fitted(area)
     deadline = time.monotonic() + PICTURE_LIMIT_S
     tries = 0
@@ -75,14 +84,18 @@ def check_frame(args, env, window, area, started_ms, logo, what):
         after = clock_ms()
         rows = frame_match.frame_rows(shot, x0, y0, scale) if shot[:2] == area else None
         if rows is not None and frame_match.black_outside(shot, x0, y0, 320 * scale, 240 * scale):
-            first = max(MOVED_MS, int(before - started_ms) - START_SLACK_MS)
-            ms = frame_match.find_frame(args.frames, logo, rows, first, int(after - started_ms) + 50)
+            if zero_ms is None:
+                first = int(before - started_ms) - START_SLACK_MS
+            else:
+                first = int(before - zero_ms) - SHOWN_LAG_MS
+            ms = frame_match.find_frame(args.frames, logo, rows, max(MOVED_MS, first),
+                                        int(after - started_ms) + 50)
             if ms is not None:
                 print("%s: %dx%d shows the frame of %d ms %d times enlarged at (%d, %d), black around it"
                       % (what, area[0], area[1], ms, scale, x0, y0))
-                return
+                return after - ms
         tries += 1
-        if time.monotonic() > deadline:
+        if time.monotonic() > deadline and tries >= LEAST_TRIES:
             raise Failure("%s: no frame of the effect %d times enlarged at (%d, %d) in %dx%d after %d screenshots"
                           % (what, scale, x0, y0, shot[0], shot[1], tries))
         time.sleep(0.2)
@@ -200,12 +213,12 @@ def case_window_id(args, env, folder):
         hack_process = start([hack, "--root", "--window-id", str(given)],
                              dict(env, XSCREENSAVER_WINDOW="0x%x" % other), folder)
         try:
-            check_frame(args, env, str(given), (400, 300), started, blank, "--window-id (rays alone)")
+            zero = check_frame(args, env, str(given), (400, 300), started, blank, "--window-id (rays alone)")
             other_shot = e2e.screenshot(env, str(other))
             if other_shot[2] != bytes((0x60, 0x20, 0x20)) * (60 * 60):
                 raise Failure("the window XSCREENSAVER_WINDOW names was drawn in")
             x.resize(given, 700, 500)
-            check_frame(args, env, str(given), (700, 500), started, blank, "resized")
+            check_frame(args, env, str(given), (700, 500), started, blank, "resized", zero)
             x.destroy(given)
             wait_end(hack_process, "the window's destruction")
         finally:
