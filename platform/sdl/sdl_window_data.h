@@ -27,6 +27,9 @@ struct SdlWindow {
   int fullScreen = 0;
   int saved = 0;
   SDL_Rect savedRect = {0, 0, 0, 0};
+  // Drawn in a window of another program (platform/foreign_windows.h),
+  // which the layer never maps, moves, sizes or decorates.
+  int foreign = 0;
   // Set just before the layer destroys the window itself: errors the server
   // still reports for earlier requests on it are then no sign of someone
   // else destroying it.
