@@ -42,6 +42,9 @@ EXIT_LIMIT_S = 5.0
 # A screenshot can show a frame this much older than the moment it was
 # asked for (the compositor's and the display's repaints, on a busy machine).
 SHOWN_LAG_MS = 1000
+# How long a window manager is held still after a key, where the desktop
+# lets it be.
+STALL_S = 0.5
 PACED = ["--fps", "20"]  # for the cases that need no unpaced run
 
 
@@ -351,6 +354,9 @@ class Case:
         run.wait_window()
         run.expect("--mode 2: the whole output, stretched", self.full_output("stretch"))
         run.press("F11")
+        # As on a busy machine, the window manager answers this switch late:
+        # the demo's requests wait for it, and meet it all at once.
+        self.desktop.stall(STALL_S)
         run.expect("--mode 2, F11: a window of twice the frame", self.fitted_window(run, "stretch"))
         client, outer = run.client(), self.desktop.outer_rect(self.kind, run.window)
         output = self.desktop.output
