@@ -20,13 +20,18 @@ HANDLE HandleOf(const FileReplacement* replacement) { return reinterpret_cast<HA
 
 std::wstring Wide(const std::string& name) { return WideFromUtf8(name); }
 
-// A name for the wide calls that take none: null for "".
-struct OptionalWide {
-  explicit OptionalWide(const std::string& name) : text(Wide(name)), none(name.empty()) {}
-  const wchar_t* get() const { return none ? nullptr : text.c_str(); }
-  std::wstring text;
-  bool none;
-};
+// The name made absolute against the working folder. ReplaceFileW is given
+// whole paths: with relative ones Wine's fails ("The directory name is
+// invalid") where a move of the same names succeeds.
+std::wstring WholePath(const std::wstring& name) {
+  const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return name;
+  std::wstring whole(size, L'\0');
+  const DWORD length = GetFullPathNameW(name.c_str(), size, &whole[0], nullptr);
+  if (length == 0 || length >= size) return name;
+  whole.resize(length);
+  return whole;
+}
 
 int Fail(std::string* error, const char* what, DWORD code) {
   *error = std::string(what) + SystemMessage(code);
@@ -111,9 +116,11 @@ int CommitReplacement(FileReplacement* replacement, int keepReplaced, std::strin
   if (replacement->replacing) {
     std::string kept;
     if (keepReplaced) kept = NewTemporaryName(FolderOfPath(replacement->target), replacement->program);
-    const OptionalWide keptWide(kept);
-    if (ReplaceFileW(target.c_str(), temporary.c_str(), keptWide.get(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                     nullptr)) {
+    // No backup name for the call is a null pointer, not "".
+    const std::wstring keptWhole = kept.empty() ? std::wstring() : WholePath(Wide(kept));
+    const wchar_t* keptName = kept.empty() ? nullptr : keptWhole.c_str();
+    if (ReplaceFileW(WholePath(target).c_str(), WholePath(temporary).c_str(), keptName, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr)) {
       replacement->temporary.clear();
       replacement->kept = kept;
       return 1;
@@ -122,7 +129,7 @@ int CommitReplacement(FileReplacement* replacement, int keepReplaced, std::strin
     if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 && !kept.empty()) {
       // The old file went to the backup name and the new one stayed where
       // it was: the old one goes back.
-      MoveFileExW(keptWide.get(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+      MoveFileExW(keptName, target.c_str(), MOVEFILE_REPLACE_EXISTING);
     }
     if (code != ERROR_FILE_NOT_FOUND) return Fail(error, "cannot be put in place: ", code);
     // The file went meanwhile: nothing is left to replace.

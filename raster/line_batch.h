@@ -20,9 +20,10 @@ using DrawLineBatchFunction = void (*)(const ClippedLine* lines, int count);
 
 // The twins behind DrawLineBatch, same contract. The scalar one (the
 // reference) and the straight one draw in list order with their DrawLine
-// twins; the row twins draw in the order of the lines' directions (the AVX2
-// one only when CpuSupportsAvx2(), the AVX-512 one only when
-// CpuSupportsAvx512()).
+// twins; the row twins in an order of their own (line_order.h): the
+// four-lane ones by the lines' directions, the eight-lane ones by their
+// shapes (the AVX2 one only when CpuSupportsAvx2(), the AVX-512 one only
+// when CpuSupportsAvx512()).
 void DrawLineBatchScalar(const ClippedLine* lines, int count);
 void DrawLineBatchStraight(const ClippedLine* lines, int count);
 void DrawLineBatchRows(const ClippedLine* lines, int count);

@@ -1,6 +1,6 @@
 // The eight-lane row brush: 256-bit chunks of eight pixels, the brush's
-// patterns and run edges kept in registers, and the batch's direction
-// buckets eight lines at a time. Included by the files built for AVX2 and
+// patterns and run edges kept in registers, and the batch's shape keys
+// eight lines at a time. Included by the files built for AVX2 and
 // for AVX-512 (internal linkage, so that neither file's instructions stand
 // in for the other's at link time); include only from such files.
 #pragma once
@@ -129,11 +129,11 @@ struct Avx2Brush {
   __m256i shortRuns[kShortRunMax + 1];  // by count; 0 unused
 };
 
-// DirectionBuckets eight lines at a time, by the same single-precision
+// ShapeKeys<8> eight lines at a time, by the same single-precision
 // arithmetic in every lane. Each line's first four words are read as they
 // lie (no gathers, which are slow on some processors) and the differences
 // of two lines transposed into lanes.
-void DirectionBucketsAvx2(const ClippedLine* lines, int count, uint16_t* bucketOf) {
+void ShapeKeysAvx2(const ClippedLine* lines, int count, uint16_t* keyOf) {
   static_assert(offsetof(ClippedLine, x1) == 0 && offsetof(ClippedLine, y2) == 12,
                 "x1 y1 x2 y2 are read as one 128-bit word");
   int i = 0;
@@ -149,31 +149,42 @@ void DirectionBucketsAvx2(const ClippedLine* lines, int count, uint16_t* bucketO
                                                            _mm_shuffle_ps(d01, d23, _MM_SHUFFLE(2, 0, 2, 0))));
     const __m256i dy = _mm256_castps_si256(_mm256_set_m128(_mm_shuffle_ps(d45, d67, _MM_SHUFFLE(3, 1, 3, 1)),
                                                            _mm_shuffle_ps(d01, d23, _MM_SHUFFLE(3, 1, 3, 1))));
-    const __m256i span = _mm256_add_epi32(_mm256_abs_epi32(dx), _mm256_abs_epi32(dy));
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i one = _mm256_set1_epi32(1);
-    const __m256i divisor = _mm256_max_epi32(span, one);  // span, or 1 for a line of no length
-    const __m256 quotient = _mm256_div_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(dy), _mm256_set1_ps(64.0f)),
-                                          _mm256_cvtepi32_ps(divisor));
-    const __m256i q = _mm256_cvttps_epi32(quotient);
-    const __m256i left = _mm256_srai_epi32(dx, 31);
-    __m256i bucket = _mm256_add_epi32(_mm256_set1_epi32(64), _mm256_and_si256(left, _mm256_set1_epi32(128)));
-    bucket = _mm256_add_epi32(bucket, _mm256_sub_epi32(_mm256_xor_si256(q, left), left));
-    bucket = _mm256_max_epi32(_mm256_min_epi32(bucket, _mm256_set1_epi32(kDirectionBuckets - 1)),
-                              _mm256_setzero_si256());
-    // Eight 16-bit buckets: pack the two halves, then take lanes 0 and 2.
-    const __m256i packed = _mm256_packus_epi32(bucket, bucket);
+    const __m256i adx = _mm256_abs_epi32(dx);
+    const __m256i ady = _mm256_abs_epi32(dy);
+    const __m256i flat = _mm256_cmpgt_epi32(adx, ady);
+    // EstimatedLongestRow: min(2 * run, |dx|), or |dx| when dy is 0.
+    const __m256 quotient = _mm256_div_ps(_mm256_cvtepi32_ps(adx), _mm256_cvtepi32_ps(_mm256_max_epi32(ady, one)));
+    const __m256i run = _mm256_add_epi32(_mm256_cvttps_epi32(quotient), one);
+    const __m256i longest = _mm256_blendv_epi8(adx, _mm256_min_epi32(_mm256_add_epi32(run, run), adx),
+                                               _mm256_cmpgt_epi32(ady, zero));
+    // 1 for at most five positions, else the chunks of eight, at most 7;
+    // 0 for a steep line.
+    __m256i shapeClass = _mm256_srli_epi32(_mm256_add_epi32(longest, _mm256_set1_epi32(3 + 7)), 3);
+    shapeClass = _mm256_blendv_epi8(shapeClass, one, _mm256_cmpgt_epi32(_mm256_set1_epi32(6), longest));
+    shapeClass = _mm256_and_si256(_mm256_min_epi32(shapeClass, _mm256_set1_epi32(7)), flat);
+    const __m256i kind = _mm256_or_si256(
+        _mm256_or_si256(_mm256_andnot_si256(flat, _mm256_set1_epi32(4)),
+                        _mm256_and_si256(_mm256_cmpgt_epi32(dx, zero), _mm256_set1_epi32(2))),
+        _mm256_and_si256(_mm256_cmpgt_epi32(dy, zero), one));
+    const __m256i key = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(kind, kShapeKindShift), _mm256_slli_epi32(shapeClass, kShapeClassShift)),
+        _mm256_min_epi32(ady, _mm256_set1_epi32(kShapeRowsMax)));
+    // Eight 16-bit keys: pack the two halves, then take lanes 0 and 2.
+    const __m256i packed = _mm256_packus_epi32(key, key);
     const __m128i eight = _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bucketOf + i), eight);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(keyOf + i), eight);
   }
-  for (; i < count; ++i) bucketOf[i] = static_cast<uint16_t>(DirectionBucket(lines[i]));
+  for (; i < count; ++i) keyOf[i] = static_cast<uint16_t>(ShapeKey<8>(lines[i]));
 }
 
 // DrawLineBatch with this brush on Lanes: the lines in the order of their
-// directions.
+// shapes.
 template <class Lanes>
 void DrawBatchByRows(const ClippedLine* lines, int count) {
-  DrawByDirectionWith(lines, count, DirectionBucketsAvx2,
-                      [](const ClippedLine& l) { DrawLineByRows<Lanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
+  DrawByShapeWith(lines, count, ShapeKeysAvx2,
+                  [](const ClippedLine& l) { DrawLineByRows<Lanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
 }
 
 }  // namespace

@@ -26,13 +26,18 @@ unsigned char* DeflateWithZlib(unsigned char* data, int length, int* outLength, 
 }  // namespace
 
 // The encoder is a single header; its code is compiled here, and only here.
+// zlib's checksum of the chunks works on words, the encoder's own on bytes.
 #define STBIW_ZLIB_COMPRESS DeflateWithZlib
+#define STBIW_CRC32(bytes, length) static_cast<unsigned int>(crc32(0, bytes, static_cast<uInt>(length)))
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
 namespace {
+
+// PNG's row filter type 0: the row as it is.
+const int kPngRowFilterNone = 0;
 
 uint8_t Widen5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
 uint8_t Widen6(unsigned v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
@@ -64,9 +69,13 @@ namespace {
 int EncodePng(int width, int height, int channels, const uint8_t* pixels, int compression,
               std::vector<uint8_t>* png) {
   png->clear();
-  // The encoder reads its level from this one setting; the tools encode one
-  // picture at a time.
+  // The encoder reads its level and its row filter from these settings;
+  // each program encodes one picture at a time. Every row goes unfiltered:
+  // the frames are black around soft rays, and unfiltered rows pack smaller
+  // than any filter (or the encoder's choice per row) at every level, and
+  // take the least time.
   stbi_write_png_compression_level = compression;
+  stbi_write_force_png_filter = kPngRowFilterNone;
   PngOutput out = {png, 0};
   int written = stbi_write_png_to_func(AppendBytes, &out, width, height, channels, pixels, width * channels);
   if (written == 0 || out.failed) {

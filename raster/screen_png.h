@@ -16,8 +16,10 @@ const int kPngCompressionMax = 9;
 
 // An 8-bit RGB PNG of the frame; every 5- or 6-bit field is widened by
 // repeating its top bits, so 0x1F becomes 0xFF and 0 stays 0. compression
-// is a level from kPngCompressionMin to kPngCompressionMax. 1, or 0 when
-// the encoder fails (out of memory).
+// is a level from kPngCompressionMin to kPngCompressionMax. Every row is
+// stored unfiltered (PNG filter type 0), which suits these frames best
+// (docs/performance.md has the figures). 1, or 0 when the encoder fails
+// (out of memory).
 int EncodeScreenPng(const ScreenFrame& screen, int compression, std::vector<uint8_t>* png);
 
 // An 8-bit RGBA PNG of width x height pixels given as bytes R, G, B, A

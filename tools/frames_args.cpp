@@ -18,7 +18,7 @@ const OutputOption kFrameOutputs[3] = {
 
 const char kFramesUsage[] =
     "usage: lightsource-frames [--logo FILE] --ms N|N,M|FIRST:LAST:STEP|FIRST:LAST --fps F"
-    " [--png OUT.png] [--rgb565 OUT.raw] [--accum OUT.raw] [--png-compression 0-9] (--help for more)\n";
+    " [--png OUT.png] [--rgb565 OUT.raw] [--accum OUT.raw] [--png-compression 0-9] [--jobs N] (--help for more)\n";
 
 const char kFramesHelp[] =
     "usage: lightsource-frames [options] --ms TIMES OUTPUTS\n"
@@ -43,9 +43,12 @@ const char kFramesHelp[] =
     "  --logo FILE              the logo (default: lgo320.bmp in the working folder, else\n"
     "                           beside the program, else in the installed data folder)\n"
     "  --png-compression L      PNG compression level 0 (none) to 9 (smallest); default 1, fast\n"
+    "  --jobs N                 render a sequence in N processes side by side (1 to 256;\n"
+    "                           default: one per processor the tool may run on); the\n"
+    "                           files and the stream are the same whatever N is\n"
     "  --help                   this text\n"
     "\n"
-    "Exit codes: 0 done, 1 a logo or an output failed, 2 bad arguments.\n"
+    "Exit codes: 0 done, 1 a logo, an output or a worker process failed, 2 bad arguments.\n"
     "A video: lightsource-frames --ms 0:46000 --fps 60 --rgb565 - | ffmpeg -f rawvideo\n"
     "  -pixel_format rgb565le -video_size 320x240 -framerate 60 -i - out.mp4\n";
 
@@ -115,13 +118,27 @@ bool ParseMsSpec(const std::string& text, FrameTimes* times, int* parts, uint32_
   return true;
 }
 
+// A decimal from 1 to kMaxJobs, digits only.
+bool ParseJobs(const std::string& text, int* jobs) {
+  if (text.empty() || text.size() > 3) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > kMaxJobs) return false;
+  *jobs = value;
+  return true;
+}
+
 bool ParseCompression(const std::string& text, int* level) {
   if (text.size() != 1 || text[0] < '0' + kPngCompressionMin || text[0] > '0' + kPngCompressionMax) return false;
   *level = text[0] - '0';
   return true;
 }
 
-const char* const kValueOptions[] = {"--logo", "--ms", "--fps", "--png", "--rgb565", "--accum", "--png-compression"};
+const char* const kValueOptions[] = {"--logo",  "--ms",    "--fps",  "--png", "--rgb565", "--accum", "--png-compression",
+                                     "--jobs"};
 
 bool IsValueOption(const std::string& option) {
   for (const char* known : kValueOptions) {
@@ -230,6 +247,12 @@ int ParseFramesArgs(int argc, char** argv, FramesArgs* args, std::string* error)
     } else if (option == "--png-compression") {
       if (!ParseCompression(value, &args->pngCompression)) {
         *error = "--png-compression takes a level from 0 to 9: " + PrintableName(value);
+        return 0;
+      }
+    } else if (option == "--jobs") {
+      if (!ParseJobs(value, &args->jobs)) {
+        *error = "--jobs takes a number of processes from 1 to " + std::to_string(kMaxJobs) + ": " +
+                 PrintableName(value);
         return 0;
       }
     } else if (value.empty()) {

@@ -17,6 +17,9 @@ struct FramesArgs {
   std::string rgb565;
   std::string accum;
   int pngCompression = 0;  // set from kPngCompressionFast unless asked
+  // Processes that render a sequence's frames side by side; 0 when not
+  // asked: one for each processor the tool may run on.
+  int jobs = 0;
   bool help = false;
 };
 
@@ -30,6 +33,9 @@ extern const OutputOption kFrameOutputs[3];
 // 1 with *args filled (args->help set: show the help and nothing else), or
 // 0 with *error set to one line's reason.
 int ParseFramesArgs(int argc, char** argv, FramesArgs* args, std::string* error);
+
+// The most worker processes --jobs asks for.
+constexpr int kMaxJobs = 256;
 
 // The one-line usage that follows an error, and the whole help.
 extern const char kFramesUsage[];

@@ -3,11 +3,13 @@
 //   lightsource-frames [--logo FILE] --ms N|FIRST:LAST:STEP|FIRST:LAST --fps F
 //                      [--png OUT.png] [--rgb565 OUT.raw] [--accum OUT.raw]
 //
-// The command line is read by tools/frames_args.h. The outputs of a frame
-// appear together and whole, or not at all (tools/output_files.h); the
-// output "-" is standard output (tools/stream_output.h); a stop signal ends
-// a sequence between frames, or while a frame waits to be read from
-// standard output.
+// The command line is read by tools/frames_args.h. A sequence's frames are
+// drawn by worker processes side by side (tools/frame_workers.h) or, with
+// --jobs 1, here; either way this process writes every file and the stream,
+// frame after frame in the order of the run. The outputs of a frame appear
+// together and whole, or not at all (tools/output_files.h); the output "-"
+// is standard output (tools/stream_output.h); a stop signal ends a sequence
+// between frames, or while a frame waits to be read from standard output.
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -20,11 +22,9 @@
 #include "platform/printable_name.h"
 #include "platform/standard_streams.h"
 #include "platform/stream_text.h"
-#include "raster/pixel_frames.h"
-#include "raster/resolve_frame.h"
-#include "raster/screen_png.h"
-#include "tools/frame_files.h"
 #include "tools/frame_names.h"
+#include "tools/frame_render.h"
+#include "tools/frame_workers.h"
 #include "tools/frames_args.h"
 #include "tools/output_files.h"
 #include "tools/progress_line.h"
@@ -41,14 +41,19 @@ void ReportOutputFailure(const std::string& name, const std::string& error) {
 // How a frame ended.
 constexpr int kFrameWritten = 1;
 constexpr int kFrameFailed = 0;
-constexpr int kFrameStopped = -1;  // stopped while its bytes went to standard output
+constexpr int kFrameStopped = -1;   // stopped while its bytes went to standard output
+constexpr int kFrameNotBegun = -2;  // stopped before anything of it was written
 
-// Renders and resolves one frame and puts all its outputs in place
-// together; kFrameWritten on success. A name that cannot take an output is refused
-// before the frame is drawn; on any failure none of the frame's files
-// appears and what was at their names stays as it was. Standard output
-// gets its bytes once the files are in place.
-int WriteFrame(const FramesArgs& args, uint32_t ms) {
+// 1 when the run's frames come from worker processes, 0 when the tool
+// draws them itself.
+int g_fromWorkers = 0;
+
+// Puts all the outputs of frame `index` (the one at ms) in place together;
+// kFrameWritten on success. A name that cannot take an output is refused
+// before the frame's bytes are taken; on any failure none of the frame's
+// files appears and what was at their names stays as it was. Standard
+// output gets its bytes once the files are in place.
+int WriteFrame(const FramesArgs& args, uint64_t index, uint32_t ms) {
   std::string names[3];
   std::string error;
   int stream = -1;  // the output that goes to standard output
@@ -66,24 +71,29 @@ int WriteFrame(const FramesArgs& args, uint32_t ms) {
     }
   }
 
-  RenderEffectFrame(ms, args.twoReadings ? args.secondReading : ms);
-  static OutputGroup group;
-  static std::vector<uint8_t> bytes[3];
-  // The accumulation is taken before the resolve clears it.
-  if (!(args.*kFrameOutputs[0].name).empty()) bytes[0] = AccumRawBytes(*g_accumFrame);
-  ResolveFrame(g_accumFrame, g_screenFrame);
-  if (!(args.*kFrameOutputs[1].name).empty()) bytes[1] = ScreenRawBytes(*g_screenFrame);
-  if (!(args.*kFrameOutputs[2].name).empty() &&
-      !EncodeScreenPng(*g_screenFrame, args.pngCompression, &bytes[2])) {
+  static FrameBytes bytes;
+  int drawn;
+  if (g_fromWorkers) {
+    drawn = ReceiveFrame(index, &bytes, &error);
+  } else {
+    drawn = RenderFrameBytes(args, ms, &bytes) ? kFrameDrawn : kFramePngNotEncoded;
+  }
+  if (drawn == kFrameWaitStopped) return kFrameNotBegun;
+  if (drawn == kFrameLost) {
+    std::fprintf(stderr, "lightsource-frames: %s\n", error.c_str());
+    return kFrameFailed;
+  }
+  if (drawn != kFrameDrawn) {
     ReportOutputFailure(stream == 2 ? "standard output" : names[2], "cannot be encoded: out of memory");
     return kFrameFailed;
   }
+  static OutputGroup group;
   int ok = 1;
   std::string failed;
   for (int i = 0; ok && i < 3; ++i) {
     if (names[i].empty()) continue;
     failed = names[i];
-    ok = StageOutput(&group, names[i], bytes[i], &error);
+    ok = StageOutput(&group, names[i], bytes.output[i], &error);
   }
   if (ok) ok = CommitOutputs(&group, &failed, &error);
   if (!ok) {
@@ -92,7 +102,7 @@ int WriteFrame(const FramesArgs& args, uint32_t ms) {
     return kFrameFailed;
   }
   if (stream < 0) return kFrameWritten;
-  const int streamed = WriteStandardOutput(bytes[stream], &error);
+  const int streamed = WriteStandardOutput(bytes.output[stream], &error);
   if (streamed == kStreamStopped) return kFrameStopped;
   if (streamed != kStreamWritten) {
     PrintText(stderr, "lightsource-frames: standard output: %s\n", error.c_str());
@@ -131,25 +141,39 @@ int Run(int argc, char** argv) {
     }
   }
   const uint64_t count = FrameTimeCount(args.times);
+  uint64_t jobs = static_cast<uint64_t>(args.jobs > 0 ? args.jobs : AvailableProcessors());
+  if (jobs > count) jobs = count;
+  if (jobs > static_cast<uint64_t>(kMaxJobs)) jobs = kMaxJobs;
+  if (jobs > 1) {
+    if (!StartFrameWorkers(args, count, static_cast<int>(jobs), &error)) {
+      std::fprintf(stderr, "lightsource-frames: %s (--jobs 1 draws without them)\n", error.c_str());
+      ReleaseEffectFrames();
+      return 1;
+    }
+    g_fromWorkers = 1;
+  }
   BeginProgress(count);
   int result = kFrameWritten;
-  uint64_t index = 0;
-  for (; result == kFrameWritten && StopSignal() == 0 && index < count; ++index) {
-    const uint32_t ms = FrameTimeAt(args.times, index);
-    result = WriteFrame(args, ms);
-    if (result == kFrameWritten) ShowProgress(index + 1, ms);
+  uint64_t done = 0;  // the frames before this one are complete
+  while (done < count && StopSignal() == 0) {
+    const uint32_t ms = FrameTimeAt(args.times, done);
+    result = WriteFrame(args, done, ms);
+    if (result != kFrameWritten) break;
+    ++done;
+    ShowProgress(done, ms);
   }
+  EndFrameWorkers();
   EndProgress();
   ReleaseEffectFrames();
   if (int signalNumber = StopSignal()) {
     if (result == kFrameStopped) {
       // That frame's files are in place; its stream was cut short.
       std::fprintf(stderr, "lightsource-frames: stopped by %s while writing the frame at %lu ms to standard output\n",
-                   StopSignalName(signalNumber), static_cast<unsigned long>(FrameTimeAt(args.times, index - 1)));
-    } else if (index < count) {
-      // Every frame before index is complete; none from it on was begun.
+                   StopSignalName(signalNumber), static_cast<unsigned long>(FrameTimeAt(args.times, done)));
+    } else if (done < count && result != kFrameFailed) {
+      // Every frame before it is complete; nothing of it or after it is written.
       std::fprintf(stderr, "lightsource-frames: stopped by %s before the frame at %lu ms\n",
-                   StopSignalName(signalNumber), static_cast<unsigned long>(FrameTimeAt(args.times, index)));
+                   StopSignalName(signalNumber), static_cast<unsigned long>(FrameTimeAt(args.times, done)));
     }
     EndByStopSignal(signalNumber);
   }
@@ -164,6 +188,8 @@ int main(int argc, char** argv) {
   OpenClosedStandardStreams();
   UseUtf8Arguments(&argc, &argv);
   IgnoreBrokenPipes();
+  const int worker = RunAsFrameWorker(argc, argv);
+  if (worker >= 0) return worker;
   CatchStopSignals();
   try {
     return Run(argc, argv);
@@ -172,5 +198,6 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     PrintText(stderr, "lightsource-frames: %s\n", PrintableName(failure.what()).c_str());
   }
+  EndFrameWorkers();
   return 1;
 }

@@ -50,6 +50,10 @@ void CatchStopSignals() {
 #endif
 }
 
+void IgnoreStopSignals() {
+  for (int signalNumber : kStopSignals) signal(signalNumber, SIG_IGN);
+}
+
 int StopSignal() { return g_stopSignal; }
 
 const char* StopSignalName(int signalNumber) {

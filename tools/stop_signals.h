@@ -8,6 +8,10 @@
 // Installs the handlers; call before anything can be written.
 void CatchStopSignals();
 
+// For a process the tool starts to work for it: the stop signals are the
+// tool's to act on (a terminal's Ctrl+C reaches both), so they are ignored.
+void IgnoreStopSignals();
+
 // 0, or the number of the first stop signal that came.
 int StopSignal();
 

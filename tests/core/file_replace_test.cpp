@@ -108,6 +108,26 @@ TEST_F(FileReplace, AKeptFileCanBePutBack) {
   EXPECT_TRUE(Names().empty());
 }
 
+// A name relative to the working folder, the usual case of an output named
+// on the command line, replaces what is there as an absolute one does.
+TEST_F(FileReplace, AnExistingFileIsReplacedByItsRelativeName) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  name_ = "f.bin";
+  for (int keep : {0, 1}) {
+    SCOPED_TRACE(keep ? "the old file kept" : "nothing kept");
+    Put("old");
+    FileReplacement file;
+    Stage(&file, "new");
+    std::string error;
+    EXPECT_EQ(CommitReplacement(&file, keep, &error), 1) << error;
+    ReleaseReplacement(&file);
+    EXPECT_EQ(Contents(), "new");
+    EXPECT_EQ(Names(), std::set<std::string>{"f.bin"});
+  }
+  fs::current_path(before);
+}
+
 TEST_F(FileReplace, ReleasedBeforeTheCommitLeavesTheNameAsItWas) {
   Put("old");
   FileReplacement file;

@@ -88,53 +88,6 @@ pid_t EndedProcess() {
   return child;
 }
 
-// The frames tool, started with standard output into pipeWrite (or
-// closed, for -1) and standard error into errPath; signals to ignore are
-// ignored in the tool from its start.
-pid_t StartTool(std::vector<std::string> args, int pipeWrite, const std::string& errPath,
-                std::vector<int> ignored = {}) {
-  args.insert(args.begin(), kFramesTool);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (pipeWrite >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, pipeWrite, 1);
-  } else {
-    posix_spawn_file_actions_addclose(&actions, 1);
-  }
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  // An ignored signal stays ignored across the start of a program.
-  std::vector<struct sigaction> saved(ignored.size());
-  for (size_t i = 0; i < ignored.size(); ++i) {
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(ignored[i], &ignore, &saved[i]);
-  }
-  pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, kFramesTool.c_str(), &actions, nullptr, argv.data(), environ), 0);
-  for (size_t i = 0; i < ignored.size(); ++i) sigaction(ignored[i], &saved[i], nullptr);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// Waits for pid; a run still going after limit is killed and reported.
-int WaitEnd(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > end) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << "the tool did not end";
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return status;
-}
-
 // Waits until nobody has read what the pipe holds and it takes no more.
 void WaitPipeFull(int readEnd) {
   const int capacity = fcntl(readEnd, F_GETPIPE_SZ);
@@ -437,19 +390,22 @@ TEST_F(FramesTool, StopSignalsEndAWriteNobodyReads) {
 }
 
 // The reader goes away: the run ends with one line and exit code 1, not by
-// SIGPIPE.
+// SIGPIPE, with its worker processes too.
 TEST_F(FramesTool, AReaderThatGoesEndsTheRunWithOneLine) {
   const std::string errPath = dir_.string() + "/err";
-  int pipeEnds[2];
-  ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
-  pid_t pid = StartTool({"--logo", kLogo, "--ms", "0:100:1", "--rgb565", "-"}, pipeEnds[1], errPath);
-  close(pipeEnds[1]);
-  char some[1000];
-  ASSERT_GT(read(pipeEnds[0], some, sizeof some), 0);
-  close(pipeEnds[0]);
-  const int status = WaitEnd(pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  EXPECT_EQ(ReadWhole(errPath), "lightsource-frames: standard output: cannot be written: the reader has gone\n");
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    pid_t pid = StartTool({"--logo", kLogo, "--ms", "0:100:1", "--rgb565", "-", "--jobs", jobs}, pipeEnds[1], errPath);
+    close(pipeEnds[1]);
+    char some[1000];
+    ASSERT_GT(read(pipeEnds[0], some, sizeof some), 0);
+    close(pipeEnds[0]);
+    const int status = WaitEnd(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(ReadWhole(errPath), "lightsource-frames: standard output: cannot be written: the reader has gone\n");
+  }
 }
 
 // Started without a standard output: the stream goes to the null device,

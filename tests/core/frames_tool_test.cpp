@@ -175,6 +175,15 @@ TEST_F(FramesTool, RejectsBadArgumentsWithUsage) {
       {"--ms 0 --png f.png --png-compression 10", "--png-compression takes a level from 0 to 9"},
       {"--ms 0 --png f.png --png-compression -1", "--png-compression takes a level"},
       {"--ms 0 --png f.png --png-compression ''", "--png-compression takes a level"},
+      // Worker processes.
+      {"--ms 0:10:5 --png 'f{ms}.png' --jobs 0", "--jobs takes a number of processes from 1 to 256: 0"},
+      {"--ms 0:10:5 --png 'f{ms}.png' --jobs 257", "--jobs takes a number"},
+      {"--ms 0:10:5 --png 'f{ms}.png' --jobs 1000", "--jobs takes a number"},
+      {"--ms 0:10:5 --png 'f{ms}.png' --jobs -2", "--jobs takes a number"},
+      {"--ms 0:10:5 --png 'f{ms}.png' --jobs 2x", "--jobs takes a number"},
+      {"--ms 0:10:5 --png 'f{ms}.png' --jobs ''", "--jobs takes a number"},
+      {"--ms 0:10:5 --png 'f{ms}.png' --jobs 2 --jobs 3", "--jobs is given twice"},
+      {"--ms 0:10:5 --png 'f{ms}.png' --jobs", "missing value after --jobs"},
       // Control characters in what is quoted back show as escapes.
       {"--ms '1\n2' --png f.png", "--ms takes a whole number of milliseconds from 0 to 4294967295: \"1\\n2\""},
       {"'--bogus\x1b[31m'", "unknown option \"--bogus\\x1b[31m\""},
@@ -201,7 +210,7 @@ TEST_F(FramesTool, HelpListsEveryOptionAndDoesNothingElse) {
     EXPECT_EQ(stderr_, "");
     EXPECT_EQ(stdout_.find("usage: lightsource-frames"), 0u) << stdout_;
     for (const char* option : {"--ms", "--fps", "--png ", "--rgb565", "--accum", "--logo", "--png-compression",
-                               "--help", "{ms:0N}", "'-'", "ffmpeg"}) {
+                               "--jobs", "--help", "{ms:0N}", "'-'", "ffmpeg"}) {
       EXPECT_NE(stdout_.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(FileCount(), 0u);

@@ -1,7 +1,8 @@
 // A fixture for tests that render scenes: a zeroed AccumFrame installed as
 // g_accumFrame, the effect's clip window (0, 0 to 316, 236) and the ray set
-// as the program builds it. The frame, the logo, the light, the clip window
-// and the ray set are put back afterwards.
+// as the program builds it. The frame, the logo, the light, the clip window,
+// the ray set and the generator's state are put back afterwards, so that a
+// later set-up in the same process generates the program's ray set.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ class SceneFixture : public ::testing::Test {
     savedLogo_ = g_logoPixels;
     savedLight_ = g_light;
     savedClip_ = g_clipRect;
+    savedRandom_ = g_randomState;
     saved_ = true;
     frame_.reset(CreateAccumFrame());
     ASSERT_NE(frame_, nullptr);
@@ -34,6 +36,7 @@ class SceneFixture : public ::testing::Test {
     g_clipRect = savedClip_;
     g_randomState = 1;
     GenerateRays();
+    g_randomState = savedRandom_;
   }
 
   AccumFramePtr frame_;
@@ -44,4 +47,5 @@ class SceneFixture : public ::testing::Test {
   const uint8_t* savedLogo_ = nullptr;
   Point3 savedLight_{};
   ClipRect savedClip_{};
+  decltype(g_randomState) savedRandom_{};
 };

@@ -4,10 +4,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +25,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+extern "C" char** environ;
 
 namespace tool_fixture {
 
@@ -41,6 +50,66 @@ inline bool MountFullDisk(const fs::path& folder, const char* file, size_t bytes
   if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=200k") != 0) return false;
   std::ofstream(folder / file) << std::string(bytes, 'k');
   return true;
+}
+
+// The frames tool, started with standard output into pipeWrite (or
+// closed, for -1) and standard error into errPath; signals to ignore are
+// ignored in the tool from its start. It leads a process group of its
+// own, which its worker processes join, so that WaitEnd can tell whether
+// any of them outlived it.
+inline pid_t StartTool(std::vector<std::string> args, int pipeWrite, const std::string& errPath,
+                       std::vector<int> ignored = {}) {
+  args.insert(args.begin(), kFramesTool);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (pipeWrite >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, pipeWrite, 1);
+  } else {
+    posix_spawn_file_actions_addclose(&actions, 1);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  // An ignored signal stays ignored across the start of a program.
+  std::vector<struct sigaction> saved(ignored.size());
+  for (size_t i = 0; i < ignored.size(); ++i) {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(ignored[i], &ignore, &saved[i]);
+  }
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, kFramesTool.c_str(), &actions, &attributes, argv.data(), environ), 0);
+  for (size_t i = 0; i < ignored.size(); ++i) sigaction(ignored[i], &saved[i], nullptr);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits for a tool StartTool started; a run still going after limit is
+// killed and reported, and so is any process of its group left behind
+// once it has ended.
+inline int WaitEnd(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the tool did not end";
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (kill(-pid, 0) == 0 || errno != ESRCH) {
+    kill(-pid, SIGKILL);
+    ADD_FAILURE() << "a process of the tool's group outlived it";
+  }
+  return status;
 }
 
 inline std::string ReadWhole(const std::string& path) {

@@ -60,6 +60,7 @@ for version, dll, names in (
             SetWaitableTimer Sleep SuspendThread TlsAlloc TlsGetValue TlsSetValue
             TryEnterCriticalSection VirtualProtect VirtualQuery WaitForMultipleObjects
             WaitForSingleObject WideCharToMultiByte WriteFile"""),
+        ((5, 0), "kernel32.dll", "ReadFile SetHandleInformation TerminateProcess"),  # the frames tool's workers
         ((5, 0), "user32.dll", """
             AdjustWindowRectEx CreateWindowExA DefWindowProcA DialogBoxParamA DispatchMessageA
             EndDialog EnumDisplayMonitors GetClientRect GetDC GetMessageA GetMonitorInfoA

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The Windows build's frames tool against the Linux build's: the raw
 ScreenFrame and AccumFrame byte for byte at every 500 ms from 0 to 92,000
-and at two times past 2^31, and PNGs that decode to the same pixels, the
+(drawn by one process on Linux, by three workers on Windows) and at two
+times past 2^31, and PNGs that decode to the same pixels, the
 ScreenFrame's fields widened; then files replaced whole with the system's
-calls.
+calls, and a sequence whose workers meet a name that takes no file.
 
   compare_frames.py --windows FRAMES.exe --linux FRAMES --logo lgo320.bmp
                     --run-windows WINE_RUN [ARGUMENTS...]
@@ -20,8 +21,8 @@ LATE_TIMES = (2147484647, 4294967295)
 PNG_TIMES = (0, 23000, 60000, 4294967295)
 
 
-def render(command, folder, logo, ms, outputs):
-    arguments = ["--logo", logo, "--ms", ms]
+def render(command, folder, logo, ms, outputs, jobs="1"):
+    arguments = ["--logo", logo, "--ms", ms, "--jobs", jobs]
     for option, suffix in outputs:
         arguments += [option, os.path.join(folder, "{ms}" + suffix)]
     if ":" not in ms:
@@ -29,10 +30,10 @@ def render(command, folder, logo, ms, outputs):
     subprocess.run(command + arguments, check=True)
 
 
-def render_all(command, folder, logo):
+def render_all(command, folder, logo, jobs):
     os.makedirs(folder)
     raws = (("--rgb565", ".rgb565"), ("--accum", ".accum"))
-    render(command, folder, logo, "%d:%d:%d" % SEQUENCE, raws)
+    render(command, folder, logo, "%d:%d:%d" % SEQUENCE, raws, jobs)
     for ms in LATE_TIMES:
         render(command, folder, logo, str(ms), raws)
     for ms in PNG_TIMES:
@@ -68,9 +69,9 @@ def main():
     args = parser.parse_args()
     top = tempfile.mkdtemp(prefix="lightsource-frames-")
     try:
-        render_all([os.path.abspath(args.linux)], os.path.join(top, "linux"), args.logo)
+        render_all([os.path.abspath(args.linux)], os.path.join(top, "linux"), args.logo, "1")
         render_all(args.run_windows + [os.path.abspath(args.windows)], os.path.join(top, "windows"),
-                   args.logo)
+                   args.logo, "3")
         times = list(range(SEQUENCE[0], SEQUENCE[1] + 1, SEQUENCE[2])) + list(LATE_TIMES)
         differ = []
         for ms in times:
@@ -123,6 +124,26 @@ def main():
             print("FAILED: a folder as the output gave %d and %r" % (refused.returncode, refused.stderr))
             return 1
         print("replaced: two outputs whole, no temporary left; a folder refused")
+        # Frame 37 of a sequence cannot be written while four workers draw
+        # ahead: the frames before it are kept, nothing after.
+        failing = os.path.join(top, "failing")
+        os.makedirs(os.path.join(failing, "f37.raw"))
+        refused = subprocess.run(args.run_windows + [os.path.abspath(args.windows), "--logo", args.logo,
+                                                     "--ms", "0:99:1", "--rgb565",
+                                                     os.path.join(failing, "f{ms}.raw"), "--jobs", "4"],
+                                 capture_output=True, text=True)
+        kept = sorted(n for n in os.listdir(failing) if n != "f37.raw")
+        if (refused.returncode != 1 or not refused.stderr.endswith("f37.raw: not a regular file\n")
+                or kept != sorted("f%d.raw" % ms for ms in range(37))):
+            print("FAILED: with workers a failing frame gave %d, %r and kept %s"
+                  % (refused.returncode, refused.stderr, " ".join(kept)))
+            return 1
+        if any(os.path.getsize(os.path.join(failing, n)) != 153600 for n in kept) or (
+                open(os.path.join(failing, "f0.raw"), "rb").read()
+                != open(os.path.join(top, "linux", "0.rgb565"), "rb").read()):
+            print("FAILED: the frames kept by the failed run are not whole frames")
+            return 1
+        print("workers: a failing frame keeps the 37 before it, nothing after")
     finally:
         shutil.rmtree(top, ignore_errors=True)
     print("passed: the Windows frames are the Linux frames")
