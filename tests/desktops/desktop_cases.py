@@ -165,8 +165,11 @@ class Run:
                 # A picture of the right layout that is no frame: one the
                 # compositor still shows from before a change of size, or
                 # one whose two clock readings straddle a millisecond (no
-                # single --ms time renders it). Another shot.
-                if time.monotonic() > deadline:
+                # single --ms time renders it). Another shot. Looking for
+                # a frame that is not there renders every candidate, which
+                # on a busy machine can outlast the limit: only a shot
+                # asked for after the limit ends the wait.
+                if asked > deadline:
                     self.case.keep(shot, what)
                     raise Failure("%s: the picture is no frame of %d to %d ms" % (what, max(first, 0), last))
             except Mismatch as mismatch:
@@ -290,6 +293,11 @@ class Case:
             client = run.client(shot)
             if client is None:
                 raise Mismatch("no picture of the frame at %d:1 on the output" % run.scale)
+            # Just after a switch out of full screen the covering picture
+            # is still there, and fills the client area as stretched: no
+            # window yet.
+            if client[2:] == self.desktop.output:
+                raise Mismatch("the client area still covers the output (%s)" % (client,))
             inside = crop(shot, client)
             rect = fit_rect(fit, client[2], client[3])
             try:
