@@ -36,5 +36,6 @@ void RegisterFrameBenchmarks();
 void RegisterRasterBenchmarks();
 // Registers BM_PresentBaseline/memcpy and the surface writes of a full-screen
 // present: BM_PresentCopyBlock, BM_PresentCopyRows, BM_PresentConvert555;
-// where the platform layer is built, also BM_Present/<width>x<height>.
+// where the platform layer is built, also BM_Present/<width>x<height>,
+// BM_PresentEnlarged/<width>x<height> and BM_PresentDrawDib/<width>x<height>.
 void RegisterPresentBenchmarks();

@@ -168,14 +168,17 @@ void PrintSummary(const SummaryReporter& reporter, const std::string& machine) {
                         {"BM_PresentConvert555", "BM_PresentConvert555"}},
                        22);
   std::vector<std::pair<std::string, std::string>> presents;
-  for (const PresentSize& size : kPresentSizes) {
-    const std::string area = std::to_string(size.width) + "x" + std::to_string(size.height);
-    presents.emplace_back(area, "BM_Present/" + area);
+  for (auto [family, note] : {std::pair{"BM_Present/", ""}, std::pair{"BM_PresentEnlarged/", ", enlarged"},
+                              std::pair{"BM_PresentDrawDib/", ", DrawDib"}}) {
+    for (const PresentSize& size : kPresentSizes) {
+      const std::string area = std::to_string(size.width) + "x" + std::to_string(size.height);
+      presents.emplace_back(area + note, family + area);
+    }
   }
   SelectBestKernelSet();
   const std::string fastestSet = KernelSetName(CurrentKernelSet());
-  PrintAgainstBaseline(reporter, "Present (DrawDib) into a client area", "the " + fastestSet + " frame at 23,000 ms",
-                       "BM_Frame/" + fastestSet + "/23000", presents, 12);
+  PrintAgainstBaseline(reporter, "Present (the picture path) into a client area", "the " + fastestSet + " frame at 23,000 ms",
+                       "BM_Frame/" + fastestSet + "/23000", presents, 22);
 }
 
 // 1 when the program runs on cpu alone from now on; else 0 with *reason set.

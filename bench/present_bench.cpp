@@ -1,9 +1,11 @@
-// What showing a frame costs. The layer's picture path (DrawDib: the RGB565
-// frame converted to the client area's 32-bit pixels and scaled by nearest
-// pixel) into client areas of several sizes; and writing a frame into a
-// locked full-screen surface: the block copy (pitch = row), the row-by-row
-// copy (a wider pitch) and the 5-5-5 conversion, each against a plain
-// memcpy of the frame's 153,600 bytes.
+// What showing a frame costs. The layer's picture path (the RGB565 frame
+// widened to 32-bit pixels once and enlarged by repeating rows and columns
+// into the texture a renderer shows) into client areas of several sizes;
+// and writing a frame into a locked full-screen surface: the block copy
+// (pitch = row), the row-by-row copy (a wider pitch) and the 5-5-5
+// conversion, each against a plain memcpy of the frame's 153,600 bytes.
+// Beside the picture path, DrawDib into a canvas of the client area's size
+// (what the picture path falls back on, and the whole of the cost before it).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -14,8 +16,8 @@
 #include "bench/bench_repetitions.h"
 #include "host/surface_copy.h"
 #include "raster/pixel_frames.h"
-#if defined(LIGHTSOURCE_BENCH_DIB_DRAWING)
-#include "platform/dib_blit.h"
+#if defined(LIGHTSOURCE_BENCH_PICTURE_PATH)
+#include "platform/client_picture.h"
 #endif
 
 namespace {
@@ -53,10 +55,45 @@ void BM_PresentCopyBlock(benchmark::State& state) { Run(state, 640, 0xF800, 0x07
 void BM_PresentCopyRows(benchmark::State& state) { Run(state, 1024, 0xF800, 0x07E0, 0x001F); }
 void BM_PresentConvert555(benchmark::State& state) { Run(state, 640, 0x7C00, 0x03E0, 0x001F); }
 
-#if defined(LIGHTSOURCE_BENCH_DIB_DRAWING)
-// The whole frame drawn over a client area of width x height, as the
-// presentation draws it in a window of that size.
-void BM_Present(benchmark::State& state, PresentSize size) {
+#if defined(LIGHTSOURCE_BENCH_PICTURE_PATH)
+// The whole frame stretched over a client area of width x height, as the
+// SDL backend's user-interface thread takes each new frame: the drawing
+// applied to the window's client picture (its pixels taken over, not
+// copied) and the picture's texture filled. With enlarge 0, as for SDL's
+// software renderer, the texture has the client area's size and the
+// renderer copies it 1:1; with enlarge 1, as for the accelerated
+// renderers, it keeps the frame's size on each axis the client area is a
+// whole multiple of it, and the renderer enlarges it.
+void BM_Present(benchmark::State& state, PresentSize size, int enlarge) {
+  const std::vector<uint16_t> frame = FramePattern();
+  std::vector<uint8_t> storage(reinterpret_cast<const uint8_t*>(frame.data()),
+                               reinterpret_cast<const uint8_t*>(frame.data() + frame.size()));
+  DibDraw draw{};
+  draw.format = {kFrameWidth, kFrameHeight, 1, kFrameWidth * 2};
+  draw.scanCount = kFrameHeight;
+  draw.destWidth = size.width;
+  draw.destHeight = size.height;
+  draw.srcWidth = kFrameWidth;
+  draw.srcHeight = kFrameHeight;
+  draw.clientWidth = size.width;
+  draw.clientHeight = size.height;
+  ClientPicture picture;
+  ResetClientPicture(&picture, size.width, size.height, 0, enlarge);
+  picture.bits = storage;  // what the exchange hands back is a frame too
+  std::vector<uint32_t> texture(size_t(size.width) * size.height);
+  PictureScratch scratch;
+  for (auto _ : state) {
+    draw.bits = storage.data();
+    ApplyDrawing(&picture, draw, &storage);
+    FillPictureTexture(picture.draw, picture.plan, texture.data(), picture.plan.x.texture * 4, &scratch);
+    benchmark::DoNotOptimize(texture[0]);
+    benchmark::ClobberMemory();
+  }
+}
+
+// DrawDib over a whole canvas of width x height: every client pixel
+// converted and mapped on its own.
+void BM_PresentDrawDib(benchmark::State& state, PresentSize size) {
   const std::vector<uint16_t> frame = FramePattern();
   std::vector<uint32_t> pixels(size_t(size.width) * size.height);
   DibDraw draw{};
@@ -86,11 +123,16 @@ void RegisterPresentBenchmarks() {
     RepeatWithMedianAndFastest(
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMicrosecond));
   }
-#if defined(LIGHTSOURCE_BENCH_DIB_DRAWING)
+#if defined(LIGHTSOURCE_BENCH_PICTURE_PATH)
   for (const PresentSize& size : kPresentSizes) {
-    const std::string name = "BM_Present/" + std::to_string(size.width) + "x" + std::to_string(size.height);
-    RepeatWithMedianAndFastest(
-        benchmark::RegisterBenchmark(name.c_str(), BM_Present, size)->Unit(benchmark::kMicrosecond));
+    const std::string area = std::to_string(size.width) + "x" + std::to_string(size.height);
+    for (auto [family, enlarge] : {std::pair{"BM_Present/", 0}, std::pair{"BM_PresentEnlarged/", 1}}) {
+      RepeatWithMedianAndFastest(benchmark::RegisterBenchmark((family + area).c_str(), BM_Present, size, enlarge)
+                                     ->Unit(benchmark::kMicrosecond));
+    }
+    RepeatWithMedianAndFastest(benchmark::RegisterBenchmark(("BM_PresentDrawDib/" + area).c_str(), BM_PresentDrawDib,
+                                                            size)
+                                   ->Unit(benchmark::kMicrosecond));
   }
 #endif
 }

@@ -102,10 +102,13 @@ def main():
     fastest = context.get("fastest_kernel_set", "")
     out = against(times, statistic, "\nResolve:", "memcpy + memset", "BM_ResolveBaseline/memcpy_memset",
                   [(s, f"BM_Resolve/{s}") for s in sets])
-    out += against(times, statistic, "\nPresent (DrawDib):", f"the {fastest} frame at 23,000 ms",
-                   f"BM_Frame/{fastest}/23000",
-                   sorted(((n.split("/")[1], n) for n in times if n.startswith("BM_Present/")),
-                          key=lambda row: [int(side) for side in row[0].split("x")]))
+    presents = []
+    for family, note in (("BM_Present", ""), ("BM_PresentEnlarged", ", enlarged"), ("BM_PresentDrawDib", ", DrawDib")):
+        areas = [n.split("/")[1] for n in times if n.split("/")[0] == family]
+        for area in sorted(areas, key=lambda area: [int(side) for side in area.split("x")]):
+            presents.append((area + note, f"{family}/{area}"))
+    out += against(times, statistic, "\nPresent (the picture path):", f"the {fastest} frame at 23,000 ms",
+                   f"BM_Frame/{fastest}/23000", presents)
     print("\n".join(out))
 
 

@@ -21,6 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-dev); besides them the driver dialog's font, which is read by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# lightsource-hack is a screensaver for xscreensaver, which runs it.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time software-rendered light-source logo demo")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
@@ -34,7 +36,8 @@ defined exactly: the same moment of the effect gives the same frame, bit for
 bit, on every machine. The demo runs in a window or full screen; the package
 also holds lightsource-frames, which renders any frame as a PNG or raw file
 (or a sequence of them, for a video), and lightsource-make-logo, which draws
-the logo.]])
+the logo. lightsource-hack shows the effect as a screensaver for
+xscreensaver.]])
 # Only the package itself; no source package.
 set(CPACK_SOURCE_GENERATOR "")
 

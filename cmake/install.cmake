@@ -5,8 +5,15 @@
 
 # Programs, into bin/.
 set(LIGHTSOURCE_INSTALL_PROGRAMS lightsource lightsource-frames lightsource-make-logo)
+# Screensavers for xscreensaver ("hacks"), into the folder Debian's
+# xscreensaver runs them from, each with its description for the settings
+# program, packaging/<name>.xml.
+set(LIGHTSOURCE_INSTALL_HACKS lightsource-hack)
 # Manual pages, docs/man/<name>.<section>; the build compresses them.
-set(LIGHTSOURCE_INSTALL_MANUAL_PAGES lightsource.6 lightsource-frames.1 lightsource-make-logo.1)
+set(LIGHTSOURCE_INSTALL_MANUAL_PAGES lightsource.6 lightsource-frames.1 lightsource-make-logo.1 lightsource-hack.6)
+# Texts for the documentation folder, packaging/<name>: how to add the
+# screensaver to xscreensaver's list, which no package can do.
+set(LIGHTSOURCE_INSTALL_DOCS README.xscreensaver)
 # Desktop entries, packaging/<name>.desktop.
 set(LIGHTSOURCE_INSTALL_DESKTOP_ENTRIES lightsource)
 # The sizes of icon 101 the desktops pick from, in pixels; the build draws
@@ -23,6 +30,13 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 foreach(program IN LISTS LIGHTSOURCE_INSTALL_PROGRAMS)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+foreach(hack IN LISTS LIGHTSOURCE_INSTALL_HACKS)
+  if(TARGET ${hack})
+    install(TARGETS ${hack} RUNTIME DESTINATION ${LIGHTSOURCE_INSTALL_HACKDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/${hack}.xml DESTINATION ${LIGHTSOURCE_INSTALL_HACK_CONFIGDIR})
   endif()
 endforeach()
 
@@ -72,5 +86,8 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
 add_custom_target(lightsource-changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+foreach(text IN LISTS LIGHTSOURCE_INSTALL_DOCS)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/${text} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)

@@ -4,10 +4,16 @@
 # cross, and MSVC).
 
 # Manifest 1 and the version information (resources/program.rc.in) for the
-# program `name` (its file name without .exe), described as `description`.
+# program of target `name` (its file name without .exe), described as
+# `description`; a third argument names its file where that is not
+# `name`.exe.
 function(lightsource_add_program_resources name description)
   set(LIGHTSOURCE_MANIFEST ${PROJECT_SOURCE_DIR}/resources/lightsource.manifest)
-  set(LIGHTSOURCE_INTERNAL_NAME ${name})
+  set(LIGHTSOURCE_FILE_NAME ${name}.exe)
+  if(ARGC GREATER 2)
+    set(LIGHTSOURCE_FILE_NAME ${ARGV2})
+  endif()
+  get_filename_component(LIGHTSOURCE_INTERNAL_NAME ${LIGHTSOURCE_FILE_NAME} NAME_WLE)
   set(LIGHTSOURCE_FILE_DESCRIPTION ${description})
   configure_file(${PROJECT_SOURCE_DIR}/resources/program.rc.in
                  ${PROJECT_BINARY_DIR}/generated/${name}.rc @ONLY)
@@ -33,10 +39,28 @@ endfunction()
 lightsource_add_windows_program(lightsource lightsource_host)
 lightsource_add_program_resources(lightsource-frames "${LIGHTSOURCE_PRODUCT_NAME}: frame renderer")
 
-# A copy of the logo beside the program, so that it runs from the build folder.
-add_custom_command(TARGET lightsource POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/assets/lgo320.bmp
-          $<TARGET_FILE_DIR:lightsource>/lgo320.bmp)
+# lightsource.scr, the screensaver: the same host with a start-up of its own
+# (/s, /p HWND, /c), its string 1 and settings dialog 104 besides the
+# program's resources.
+add_executable(lightsource-screensaver WIN32
+  ${PROJECT_SOURCE_DIR}/host/saver_main.cpp
+  ${PROJECT_SOURCE_DIR}/host/saver_cover.cpp
+  ${PROJECT_SOURCE_DIR}/host/saver_settings.cpp
+  ${PROJECT_SOURCE_DIR}/resources/lightsource.rc
+  ${PROJECT_SOURCE_DIR}/resources/screensaver.rc)
+set_target_properties(lightsource-screensaver PROPERTIES OUTPUT_NAME lightsource SUFFIX .scr)
+target_link_libraries(lightsource-screensaver PRIVATE lightsource_host user32 gdi32)
+lightsource_add_program_resources(lightsource-screensaver "${LIGHTSOURCE_PRODUCT_NAME}: screensaver"
+                                  lightsource.scr)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/resources/screensaver.rc TARGET_DIRECTORY lightsource-screensaver
+  PROPERTIES OBJECT_DEPENDS ${PROJECT_BINARY_DIR}/generated/lightsource_version.h)
+
+# A copy of the logo beside the programs, so that they run from the build folder.
+foreach(program lightsource lightsource-screensaver)
+  add_custom_command(TARGET ${program} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/assets/lgo320.bmp
+            $<TARGET_FILE_DIR:${program}>/lgo320.bmp)
+endforeach()
 
 # The release: lightsource-<version>-win32.zip (or -win64), made by
 # `cmake --build BUILD --target package`, one folder of that name holding
@@ -49,16 +73,16 @@ else()
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/resources/release_readme.txt.in
                ${PROJECT_BINARY_DIR}/generated/README.txt @ONLY NEWLINE_STYLE CRLF)
-install(TARGETS lightsource lightsource-frames RUNTIME DESTINATION .)
+install(TARGETS lightsource lightsource-frames lightsource-screensaver RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/lgo320.bmp ${PROJECT_BINARY_DIR}/generated/README.txt
         DESTINATION .)
 # The installed programs lose their symbols and debug information. strip
 # would stamp them with the time it runs at; SOURCE_DATE_EPOCH keeps the
 # header's time stamp at 0, as the linker left it.
 if(CMAKE_STRIP)
-  foreach(program lightsource lightsource-frames)
+  foreach(program lightsource.exe lightsource-frames.exe lightsource.scr)
     install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
-                    ${CMAKE_STRIP} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}.exe\"
+                    ${CMAKE_STRIP} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\"
                     COMMAND_ERROR_IS_FATAL ANY)")
   endforeach()
 endif()

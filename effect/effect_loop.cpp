@@ -6,7 +6,7 @@
 
 // Here the effect meets the host shell, and only here: set-up takes the
 // display mode and the logo's place from the command line (g_options,
-// LocateLogo), sets g_displayMode and reports a failure through
+// LocateLogo, LocateSaverLogo), sets g_displayMode and reports a failure through
 // ReportStartupFailure (naming the logo as PrintableName shows it); the loop reads the run flag g_running, the key table
 // g_keys with its unseen presses and the time base ElapsedMs, pauses while
 // the main window is unseen and to keep --fps, presents through
@@ -40,12 +40,21 @@ int32_t EffectDefaultDisplayMode() { return kEffectDisplayMode; }
 int EffectInit() {
   g_displayMode = g_options.displayMode >= 0 ? g_options.displayMode : kEffectDisplayMode;
   std::string logo = g_options.logo;
+  const char* problem = "";
+  if (logo.empty() && g_options.saver) {
+    // A screensaver has nowhere to say what is wrong, and shows the rays
+    // alone rather than nothing when no usable logo is beside it or
+    // installed.
+    if (LocateSaverLogo(&logo) && PrepareEffectFrames(logo.c_str(), &problem)) return 1;
+    if (PrepareEffectFramesWithoutLogo(&problem)) return 1;
+    ReportStartupFailure("the effect", problem);
+    return 0;
+  }
   std::string notFound;
   if (logo.empty() && !LocateLogo(&logo, &notFound)) {
     ReportStartupFailure(kLogoFileName, notFound.c_str());
     return 0;
   }
-  const char* problem = "";
   if (!PrepareEffectFrames(logo.c_str(), &problem)) {
     ReportStartupFailure(PrintableName(logo).c_str(), problem);
     return 0;

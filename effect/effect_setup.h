@@ -15,6 +15,11 @@ extern BitmapImage g_logoImage;
 // first successful call only: the generator is never reseeded.
 int PrepareEffectFrames(const char* logoPath, const char** problem);
 
+// The same with no logo: an all-zero one of 320 x 142, all holes, so that
+// every ray that reaches the logo plane goes on through it and nothing is
+// stamped. Fails only for want of memory.
+int PrepareEffectFramesWithoutLogo(const char** problem);
+
 // Angles from firstReading, light from secondReading, then the whole scene
 // into g_accumFrame (which must be all zero, as ResolveFrame leaves it).
 void RenderEffectFrame(uint32_t firstReading, uint32_t secondReading);

@@ -5,6 +5,8 @@
 
 #include "platform/stream_text.h"
 
+const char* g_programName = "lightsource";
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -84,7 +86,7 @@ void ShowProgramError(const char* line) {
     ShowBox(line, MB_ICONERROR);
     return;
   }
-  PrintText(stderr, "lightsource: %s\n", line);
+  PrintText(stderr, "%s: %s\n", g_programName, line);
   std::fflush(stderr);
 }
 
@@ -98,7 +100,7 @@ void ShowProgramText(const char* text) {
 }
 
 void ShowProgramError(const char* line) {
-  std::fprintf(stderr, "lightsource: %s\n", line);
+  std::fprintf(stderr, "%s: %s\n", g_programName, line);
   std::fflush(stderr);
 }
 

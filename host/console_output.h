@@ -18,5 +18,9 @@ void AttachParentConsole();
 void ShowProgramText(const char* text);
 
 // One line, without the program's name or a line end: on standard error
-// after "lightsource: ", or alone in a message box with the error icon.
+// after "lightsource: " (the name g_programName holds), or alone in a
+// message box with the error icon.
 void ShowProgramError(const char* line);
+
+// The name error lines begin with; a start-up of its own may set another.
+extern const char* g_programName;

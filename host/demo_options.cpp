@@ -2,13 +2,12 @@
 
 #include <getopt.h>
 
-#include <cstdlib>
-#include <vector>
+#include <string>
 
-#include "host/command_line_split.h"
 #include "host/console_output.h"
 #include "host/frame_fit.h"
 #include "host/host_state.h"
+#include "host/option_values.h"
 #include "lightsource_version.h"
 
 DemoOptions g_options;
@@ -61,16 +60,6 @@ const struct option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// A whole decimal number from low to high.
-bool ParseWhole(const char* text, long low, long high, int* value) {
-  if (text == nullptr || *text < '0' || *text > '9') return false;
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (*end != 0 || v < low || v > high) return false;
-  *value = int(v);
-  return true;
-}
-
 int Refuse(const std::string& why) {
   ShowProgramError((why + " (lightsource --help lists the options)").c_str());
   return 2;
@@ -79,12 +68,10 @@ int Refuse(const std::string& why) {
 }  // namespace
 
 int ReadDemoOptions(const char* commandLine, int32_t defaultMode) {
-  std::vector<std::string> words = SplitCommandLine(commandLine);
-  words.insert(words.begin(), "lightsource");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(&word[0]);
-  argv.push_back(nullptr);
-  const int argc = int(words.size());
+  GetoptWords split;
+  SplitForGetopt("lightsource", commandLine, &split);
+  char** argv = split.argv.data();
+  const int argc = split.argc;
 
   DemoOptions options;
   bool fitGiven = false;
@@ -92,42 +79,35 @@ int ReadDemoOptions(const char* commandLine, int32_t defaultMode) {
   opterr = 0;
   optind = 0;
   int code;
-  while ((code = getopt_long(argc, argv.data(), ":h", kLongOptions, nullptr)) != -1) {
+  while ((code = getopt_long(argc, argv, ":h", kLongOptions, nullptr)) != -1) {
     const char* named = argv[optind - 1];
     switch (code) {
       case kOptMode:
-        if (!ParseWhole(optarg, 0, 3, &options.displayMode)) {
+        if (!ParseWholeNumber(optarg, 0, 3, &options.displayMode)) {
           return Refuse(std::string("--mode takes 0, 1, 2 or 3, not ") + optarg);
         }
         break;
       case kOptFps:
-        if (!ParseWhole(optarg, 0, 1000, &options.fps)) {
+        if (!ParseWholeNumber(optarg, 0, 1000, &options.fps)) {
           return Refuse(std::string("--fps takes a whole number from 0 to 1000, not ") + optarg);
         }
         break;
       case kOptDisplay:
-        if (!ParseWhole(optarg, 0, 63, &options.display)) {
+        if (!ParseWholeNumber(optarg, 0, 63, &options.display)) {
           return Refuse(std::string("--display takes a display number from 0, not ") + optarg);
         }
         break;
       case kOptScale:
         if (std::string(optarg) == "auto") {
           options.scale = kScaleAuto;
-        } else if (!ParseWhole(optarg, 1, 16, &options.scale)) {
+        } else if (!ParseWholeNumber(optarg, 1, 16, &options.scale)) {
           return Refuse(std::string("--scale takes a whole number from 1 to 16 or auto, not ") + optarg);
         }
         break;
       case kOptFit: {
         fitGiven = true;
-        const std::string fit = optarg;
-        if (fit == "stretch") {
-          options.fit = kFitStretch;
-        } else if (fit == "aspect") {
-          options.fit = kFitAspect;
-        } else if (fit == "integer") {
-          options.fit = kFitInteger;
-        } else {
-          return Refuse("--fit takes stretch, aspect or integer, not " + fit);
+        if (!ParseFitName(optarg, &options.fit)) {
+          return Refuse(std::string("--fit takes stretch, aspect or integer, not ") + optarg);
         }
         break;
       }

@@ -18,6 +18,8 @@ struct DemoOptions {
                          // exactly that many times the frame; kScaleAuto until settled
   int fit = 0;           // --fit; kFitStretch, kFitAspect or kFitInteger (host/frame_fit.h)
   std::string logo;      // --logo; empty: looked for
+  int saver = 0;         // 1: running as a screensaver, whose logo is looked for
+                         // beside it and installed only, and the rays alone without
 };
 
 // What the command line asked for; the defaults until ReadDemoOptions.

@@ -42,13 +42,26 @@ FitRect FitFrame(int fit, int clientWidth, int clientHeight) {
   return {0, 0, clientWidth, clientHeight};
 }
 
-void PresentFitted(const ScreenFrame* screen, const FitRect& rect, int clientWidth, int clientHeight) {
+namespace {
+
+// rect is within the area of that size at (x, y).
+void PresentInArea(const ScreenFrame* screen, const FitRect& rect, int x, int y, int width, int height) {
   if (rect.width <= 0 || rect.height <= 0) return;
   // The bars: above and below across the whole width, then left and right.
-  PaintBlack(0, 0, clientWidth, rect.y);
-  PaintBlack(0, rect.y + rect.height, clientWidth, clientHeight - rect.y - rect.height);
-  PaintBlack(0, rect.y, rect.x, rect.height);
-  PaintBlack(rect.x + rect.width, rect.y, clientWidth - rect.x - rect.width, rect.height);
-  StretchDIBits(g_hdc, rect.x, rect.y, rect.width, rect.height, 0, 0, kFrameWidth, kFrameHeight, screen->pixels,
-                g_bitmapInfo, DIB_RGB_COLORS, SRCCOPY);
+  PaintBlack(x, y, width, rect.y);
+  PaintBlack(x, y + rect.y + rect.height, width, height - rect.y - rect.height);
+  PaintBlack(x, y + rect.y, rect.x, rect.height);
+  PaintBlack(x + rect.x + rect.width, y + rect.y, width - rect.x - rect.width, rect.height);
+  StretchDIBits(g_hdc, x + rect.x, y + rect.y, rect.width, rect.height, 0, 0, kFrameWidth, kFrameHeight,
+                screen->pixels, g_bitmapInfo, DIB_RGB_COLORS, SRCCOPY);
+}
+
+}  // namespace
+
+void PresentFitted(const ScreenFrame* screen, const FitRect& rect, int clientWidth, int clientHeight) {
+  PresentInArea(screen, rect, 0, 0, clientWidth, clientHeight);
+}
+
+void PresentFittedInArea(const ScreenFrame* screen, int fit, int x, int y, int width, int height) {
+  PresentInArea(screen, FitFrame(fit, width, height), x, y, width, height);
 }

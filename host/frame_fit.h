@@ -19,3 +19,8 @@ FitRect FitFrame(int fit, int clientWidth, int clientHeight);
 // The frame into the window's device context: to rect, with the rest of
 // the client area (clientWidth x clientHeight) painted black.
 void PresentFitted(const ScreenFrame* screen, const FitRect& rect, int clientWidth, int clientHeight);
+
+// The same within one area of the client area (one display's part of a
+// window over several): the frame fitted to the area as fit says, the rest
+// of the area black.
+void PresentFittedInArea(const ScreenFrame* screen, int fit, int x, int y, int width, int height);

@@ -1,5 +1,7 @@
 #include "host/logo_location.h"
 
+#include <vector>
+
 #include "host/folder_names.h"
 #include "platform/printable_name.h"
 
@@ -11,9 +13,8 @@ namespace {
 // give "/usr/share/lightsource/"). The system names the program's file with
 // every link resolved, so taking a ".." off the name is what the system
 // would do too.
-std::string DataFolder(const std::string& programFolder) {
+std::string DataFolder(const std::string& programFolder, const std::string& way = LIGHTSOURCE_DATA_FROM_PROGRAMS) {
   std::string folder = programFolder;
-  const std::string way = LIGHTSOURCE_DATA_FROM_PROGRAMS;
   size_t at = 0;
   while (at <= way.size()) {
     size_t end = way.find('/', at);
@@ -63,5 +64,24 @@ int LocateLogo(std::string* path, std::string* problem) {
 #endif
   }
   *problem = reason;
+  return 0;
+}
+
+int LocateSaverLogo(std::string* path) {
+  const std::string programFolder = ProgramFolder();
+  if (programFolder.empty()) return 0;
+  std::vector<std::string> places = {programFolder + kLogoFileName};
+#if defined(LIGHTSOURCE_DATA_FROM_HACKS)
+  places.push_back(DataFolder(programFolder, LIGHTSOURCE_DATA_FROM_HACKS) + kLogoFileName);
+#endif
+#if defined(LIGHTSOURCE_DATA_FROM_PROGRAMS)
+  places.push_back(DataFolder(programFolder) + kLogoFileName);
+#endif
+  for (const std::string& place : places) {
+    if (NameIsTaken(place)) {
+      *path = place;
+      return 1;
+    }
+  }
   return 0;
 }

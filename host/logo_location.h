@@ -16,3 +16,10 @@ inline constexpr char kLogoFileName[] = "lgo320.bmp";
 // 1 with *path set; 0 with *problem set to the reason that follows the file
 // name in the program's one line: every place looked in, named.
 int LocateLogo(std::string* path, std::string* problem);
+
+// A screensaver's logo: beside the program's file, else in the installed
+// data folder (reached from the program's folder as above, from the
+// screensavers' folder of the install as well as from its programs'). The
+// working folder is never looked in: a screensaver is started in whatever
+// folder its host likes. 1 with *path set; 0 when neither place has one.
+int LocateSaverLogo(std::string* path);

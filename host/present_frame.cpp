@@ -6,6 +6,9 @@
 #include "host/pixel_format.h"
 #include "host/present_frame.h"
 
+RECT g_frameAreas[kMaxFrameAreas] = {};
+int g_frameAreaCount = 0;
+
 void PresentFrame(const ScreenFrame* screen) {
   // Exclusive full screen goes through DirectDraw; a failed present ends
   // the effect loop after this frame, as Escape does.
@@ -32,6 +35,13 @@ void PresentFrame(const ScreenFrame* screen) {
   // The fixed window made full screen keeps whole pixels: the largest whole
   // multiple, centred.
   const int fit = g_displayMode == kDisplayWindowed ? kFitInteger : g_options.fit;
+  if (g_frameAreaCount > 0) {
+    for (int i = 0; i < g_frameAreaCount; ++i) {
+      const RECT& area = g_frameAreas[i];
+      PresentFittedInArea(screen, fit, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    }
+    return;
+  }
   if (fit != kFitStretch) {
     PresentFitted(screen, FitFrame(fit, client.right, client.bottom), client.right, client.bottom);
     return;

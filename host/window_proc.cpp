@@ -8,13 +8,11 @@
 HANDLE g_workerThread = nullptr;
 DWORD g_workerThreadId = 0;
 
-namespace {
-
-// Runs once, while the window is being destroyed. The worker is waited for,
-// not ended by force: once g_running is 0 it leaves its loop after the
-// frame in progress, and nothing it calls waits for this thread, so the
-// wait is short and can never deadlock; a forced end could leave a lock
-// held. Only then are the effect's buffers and the device context let go.
+// The worker is waited for, not ended by force: once g_running is 0 it
+// leaves its loop after the frame in progress, and nothing it calls waits
+// for this thread, so the wait is short and can never deadlock; a forced
+// end could leave a lock held. Only then are the effect's buffers and the
+// device context let go.
 void RunDestroySequence() {
   g_running.store(0);
   if (g_workerThread != nullptr) {
@@ -27,8 +25,6 @@ void RunDestroySequence() {
   g_hdc = nullptr;
   PostQuitMessage(0);
 }
-
-}  // namespace
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -10,3 +10,8 @@ extern HANDLE g_workerThread;
 extern DWORD g_workerThreadId;
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The orderly end, run once while the effect's window is being destroyed:
+// the worker is stopped and waited for, the effect's buffers and the
+// device context are let go, and the quit message is posted (exit code 0).
+void RunDestroySequence();

@@ -31,6 +31,15 @@ int BackendWindowDisplay(WindowRecord* window, RECT* bounds);
 int BackendDisplayBounds(int display, RECT* bounds);
 int BackendDisplayWorkArea(int display, RECT* work);
 
+// Windows of other programs (platform/foreign_windows.h). BackendAdoptWindow
+// sets the client size of the record for the window numbered
+// window->foreign and returns 1, or 0 with the last error set when there is
+// no such window (or no display to have it). BackendDesktopWindow: the
+// number of the window the desktop is drawn on; 0 with the last error set
+// when there is none.
+int BackendAdoptWindow(WindowRecord* window);
+uint64_t BackendDesktopWindow();
+
 // The primary screen in pixels.
 void BackendScreenSize(int* width, int* height);
 

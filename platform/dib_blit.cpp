@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pixel_rows.h"
+
 namespace {
 
 // The largest bitmap side accepted; keeps every product below 2^62.
 constexpr int kMaxSide = 1 << 15;
 constexpr uint32_t kMasks565[3] = {0xF800, 0x07E0, 0x001F};  // red, green, blue
-
-// An RGB565 pixel as 0x00RRGGBB.
-uint32_t Widen565(uint16_t pixel) {
-  uint32_t r = (pixel >> 11) & 0x1F, g = (pixel >> 5) & 0x3F, b = pixel & 0x1F;
-  return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-}
 
 uint32_t ReadPixel(const uint8_t* row, int x) {
   uint16_t pixel;
@@ -21,15 +17,14 @@ uint32_t ReadPixel(const uint8_t* row, int x) {
   return Widen565(pixel);
 }
 
-// Memory row of a picture row (counted from the top), or -1.
-int MemoryRow(const DibDraw& draw, int pictureRow) {
+}  // namespace
+
+int DibMemoryRow(const DibDraw& draw, int pictureRow) {
   if (pictureRow < 0 || pictureRow >= draw.format.height) return -1;
   int scan = draw.format.topDown ? pictureRow : draw.format.height - 1 - pictureRow;
   int m = scan - draw.firstScan;
   return (m >= 0 && m < draw.scanCount) ? m : -1;
 }
-
-}  // namespace
 
 int ReadDibFormat(const BITMAPINFO* info, DibFormat* format) {
   if (info == nullptr || format == nullptr) return 0;
@@ -68,7 +63,7 @@ void DrawDib(const Canvas& canvas, const DibDraw& draw) {
   for (int64_t y = y0; y < y1; ++y) {
     int64_t sy = draw.srcY + ((y - draw.destY) * draw.srcHeight) / draw.destHeight;
     if (sy < 0 || sy >= draw.format.height) continue;
-    int m = MemoryRow(draw, int(sy));
+    int m = DibMemoryRow(draw, int(sy));
     if (m < 0) continue;
     const uint8_t* row = draw.bits + int64_t(m) * draw.format.stride;
     uint32_t* out = canvas.pixels + y * canvas.width;

@@ -39,6 +39,10 @@ struct DibDraw {
 // Bytes of memory behind draw.bits.
 int64_t DibDrawBytes(const DibDraw& draw);
 
+// The memory row (counted from draw.bits) holding a picture row (counted
+// from the top), or -1 when the drawing's memory does not hold it.
+int DibMemoryRow(const DibDraw& draw, int pictureRow);
+
 // A client area: 0x00RRGGBB pixels, rows top to bottom, no padding.
 struct Canvas {
   uint32_t* pixels;

@@ -1,6 +1,7 @@
 #include "platform/drawing_handover.h"
 
 #include <cstring>
+#include <utility>
 
 int PutDrawing(DrawingHandover& handover, const DibDraw& draw) {
   int64_t size = DibDrawBytes(draw);
@@ -22,4 +23,12 @@ const DibDraw* TakeDrawing(DrawingHandover& handover) {
   int previous = handover.ready.exchange(handover.reading, std::memory_order_acq_rel);
   handover.reading = previous & 3;
   return &handover.buffers[handover.reading].draw;
+}
+
+const DibDraw* TakeDrawingInto(DrawingHandover& handover, std::vector<uint8_t>* storage) {
+  const DibDraw* draw = TakeDrawing(handover);
+  // Exchanging the vectors moves their memory, not their bytes: draw.bits
+  // keeps pointing at the pixels, now in *storage.
+  if (draw != nullptr) std::swap(handover.buffers[handover.reading].bytes, *storage);
+  return draw;
 }

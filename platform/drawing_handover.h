@@ -33,3 +33,8 @@ int PutDrawing(DrawingHandover& handover, const DibDraw& draw);
 // The newest drawing put since the last take, or null. It stays valid until
 // the next take.
 const DibDraw* TakeDrawing(DrawingHandover& handover);
+
+// The same, with the drawing's pixels moved into *storage: the drawing
+// points into it and stays valid for as long as the caller keeps it there.
+// The hand-over takes the storage *storage had before in exchange.
+const DibDraw* TakeDrawingInto(DrawingHandover& handover, std::vector<uint8_t>* storage);

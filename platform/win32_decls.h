@@ -380,6 +380,7 @@ DWORD WINAPI FormatMessageA(DWORD dwFlags, const void* lpSource, DWORD dwMessage
 #define ERROR_GEN_FAILURE 31L
 // The display named cannot be reached; the backend's words name it.
 #define ERROR_DEV_NOT_EXIST 55L
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_DEVICE_NOT_AVAILABLE 4319L
 
@@ -404,14 +405,20 @@ DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);
 ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass);
 // host/main_window.cpp, once: a hidden top-level window of the given outer
 // size and styles (an overlapped one always gets a caption), or null.
+// host/saver_window.cpp: with WS_CHILD, the one child of a window of
+// another program (platform/foreign_windows.h), which covers it wholly.
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
                             DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                             HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 // host/main_window.cpp shows the window as WinMain's show command asks.
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
 // DefWindowProcA calls it for WM_CLOSE: sends WM_DESTROY to the window's
-// procedure, then the window is gone.
+// procedure, then to its child's, then the window is gone.
 BOOL WINAPI DestroyWindow(HWND hWnd);
+// host/hack_main.cpp: the window the desktop is drawn on, the X server's
+// root (or the virtual root a desktop puts over it), as a window of
+// another program (platform/foreign_windows.h); null when there is none.
+HWND WINAPI GetDesktopWindow(void);
 // host/main_window.cpp: border, caption, frame and screen sizes in pixels.
 int WINAPI GetSystemMetrics(int nIndex);
 // host/main_window.cpp: icon 101 and cursor 102 of the program's resources,

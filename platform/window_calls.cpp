@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/foreign_windows.h"
 #include "platform/gdi_objects.h"
 #include "platform/last_error.h"
 #include "platform/window_border.h"
@@ -54,14 +55,22 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   (void)hInstance;
   (void)lpParam;
   NoteCall("CreateWindowExA", {intptr_t(dwExStyle), intptr_t(dwStyle), X, Y, nWidth, nHeight});
-  // Only top-level windows of a given size are supported (CW_USEDEFAULT
-  // stands for a position only).
+  // Top-level windows of a given size (CW_USEDEFAULT stands for a position
+  // only), and the one child of a window of another program, which covers
+  // it wholly whatever its place and size.
   const WNDCLASSA* windowClass = FindWindowClass(lpClassName);
   if (windowClass == nullptr) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
   }
-  if (hWndParent != nullptr || (dwStyle & WS_CHILD) || nWidth == CW_USEDEFAULT || nHeight == CW_USEDEFAULT) {
+  WindowRecord* parent = FindWindowRecord(hWndParent);
+  const bool child = (dwStyle & WS_CHILD) != 0;
+  const bool foreignChild = child && parent != nullptr && parent->foreign != 0 && ForeignChild(parent) == nullptr;
+  if ((child || hWndParent != nullptr) && !foreignChild) {
+    SetLastErrorText(ERROR_GEN_FAILURE, "not a kind of window this layer makes");
+    return nullptr;
+  }
+  if (!child && (nWidth == CW_USEDEFAULT || nHeight == CW_USEDEFAULT)) {
     SetLastErrorText(ERROR_GEN_FAILURE, "not a kind of window this layer makes");
     return nullptr;
   }
@@ -69,6 +78,12 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   if (window == nullptr) {
     SetLastErrorText(ERROR_NOT_ENOUGH_MEMORY, "no room for another window");
     return nullptr;
+  }
+  if (foreignChild) {
+    X = Y = 0;
+    nWidth = parent->clientWidth.load();
+    nHeight = parent->clientHeight.load();
+    window->parent = hWndParent;
   }
   FillWindow(window, *windowClass, dwExStyle, lpWindowName, dwStyle, X, Y, nWidth, nHeight);
   window->handle.store(NewHandleValue());
@@ -103,9 +118,14 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   NoteCall("DestroyWindow", {Value(hWnd)});
   WindowRecord* window = FindWindowRecord(hWnd);
   if (window == nullptr || window->destroying) return FALSE;
-  // The window stays valid while its procedure handles WM_DESTROY.
+  // The window stays valid while its procedure handles WM_DESTROY; its
+  // child hears of its own end after it.
   window->destroying = 1;
   window->proc(hWnd, WM_DESTROY, 0, 0);
+  for (int i = 0; i < kMaxWindows; ++i) {
+    WindowRecord* child = WindowRecordAt(i);
+    if (child->handle.load() != 0 && child->parent == hWnd) DestroyWindow(HandleOf(child));
+  }
   BackendDestroyWindow(window);
   FreeWindowRecord(window);
   return TRUE;

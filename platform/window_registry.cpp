@@ -73,6 +73,9 @@ WindowRecord* ClaimWindowRecord() {
       window.cursor = nullptr;
       window.background = 0;
       window.title[0] = 0;
+      window.parent = nullptr;
+      window.foreign = 0;
+      window.foreignGone.store(0);
       window.destroying = 0;
       return &window;
     }

@@ -7,7 +7,7 @@
 #include "platform/win32_decls.h"
 
 // Room for the main window and the driver dialog that start-up shows
-// before it.
+// before it, or for a window of another program and the child drawn in it.
 constexpr int kMaxWindows = 2;
 constexpr int kMaxTitle = 128;
 
@@ -34,6 +34,12 @@ struct WindowRecord {
   HCURSOR cursor = nullptr;
   uint32_t background = 0;  // 0x00RRGGBB of the class brush
   char title[kMaxTitle] = {};
+  // A child window's parent (WS_CHILD); null for a top-level window.
+  HWND parent = nullptr;
+  // Not 0: the record stands for this window of another program, by the
+  // display server's own number for it (platform/foreign_windows.h).
+  uint64_t foreign = 0;
+  std::atomic<int> foreignGone{0};  // its owner has destroyed it
   int destroying = 0;
   void* backend = nullptr;  // the backend's own data for this window
 };

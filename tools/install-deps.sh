@@ -11,7 +11,8 @@ Installs the Debian packages that are missing for
   desktop  the desktops the demo is tested on: window managers for Xvfb,
            Wayland compositors, their screenshot tools, and the virtual
            keyboard's libraries
-  test     all of them, and what every test needs (Chromium for the page's)
+  test     all of them, and what every test needs (Chromium for the page's,
+           xscreensaver for the screensaver's)
 with apt-get, through sudo when not run as root."
 if [[ ${1-} == --help || ${1-} == -h ]]; then
   echo "$usage"
@@ -27,6 +28,8 @@ windows_packages=(cmake make libstb-dev libz-mingw-w64-dev googletest python3
                   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
                   wine wine64 wine32:i386)
 web_packages=(emscripten)
+# The screensaver's tests run it under a real xscreensaver daemon.
+saver_packages=(xscreensaver xscreensaver-data)
 test_packages=(chromium libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool x11-utils imagemagick python3
                googletest g++-aarch64-linux-gnu qemu-user ffmpeg openbox
@@ -49,8 +52,8 @@ case "${1:-build}" in
   web) packages=("${web_packages[@]}") ;;
   desktop) packages=("${desktop_packages[@]}") ;;
   test)
-    packages=("${build_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}" "${test_packages[@]}"
-              "${desktop_packages[@]}")
+    packages=("${build_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}" "${saver_packages[@]}"
+              "${test_packages[@]}" "${desktop_packages[@]}")
     # The page's tests take their browser driver from npm; some Node.js
     # builds bring npm along, Debian's is a package of its own.
     command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-"""Prints how much of one core the demo uses: visible and running unpaced,
-minimised, and visible again. Runs it on a private Xvfb server with the
-openbox window manager (which minimises as desktops do) and measures the
-process's own CPU time over a few seconds in each state.
+"""usage: tools/measure_cpu.py [build/lightsource] [--seconds N] [--cpu N] [-- demo options]
 
-Usage: tools/measure_cpu.py [build/lightsource] [--seconds N] [-- demo options]
+Prints how much of one core the demo uses: visible and running unpaced,
+minimised, and visible again. Runs it on a private 1920 x 1080 Xvfb server
+with the openbox window manager (which minimises as desktops do) and
+measures the process's own CPU time over a few seconds in each state, and
+beside it the X server's (which takes each picture from the demo's shared
+memory).
+
+  --seconds N  how long each state is measured (default 5)
+  --cpu N      runs the demo on CPU N alone (a shared machine's figures
+               move less so)
+
 A figure, not a test: nothing here passes or fails on a number.
 """
 import os
@@ -40,10 +47,17 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def share_of_a_core(pid, seconds):
-    start_cpu, start_wall = cpu_seconds(pid), time.monotonic()
+def shares_of_a_core(pids, seconds):
+    """Each process's CPU time over the same few seconds, in % of one core."""
+    start_cpu, start_wall = [cpu_seconds(pid) for pid in pids], time.monotonic()
     time.sleep(seconds)
-    return 100.0 * (cpu_seconds(pid) - start_cpu) / (time.monotonic() - start_wall)
+    wall = time.monotonic() - start_wall
+    return [100.0 * (cpu_seconds(pid) - start) / wall for pid, start in zip(pids, start_cpu)]
+
+
+def report(state, program, server, seconds):
+    demo, x_server = shares_of_a_core([program.pid, server.pid], seconds)
+    print("%-11s %5.1f %% of one core (the X server %.1f %%)" % (state + ":", demo, x_server))
 
 
 def xdotool(env, *args):
@@ -56,10 +70,18 @@ def main():
     if "--" in args:
         demo_args = args[args.index("--") + 1:]
         args = args[:args.index("--")]
+    if "--help" in args or "-h" in args:
+        print(__doc__.strip())
+        return
     seconds = 5.0
     if "--seconds" in args:
         at = args.index("--seconds")
         seconds = float(args[at + 1])
+        del args[at:at + 2]
+    cpu = None
+    if "--cpu" in args:
+        at = args.index("--cpu")
+        cpu = int(args[at + 1])
         del args[at:at + 2]
     demo = os.path.abspath(args[0] if args else os.path.join(ROOT, "build", "lightsource"))
     for tool in ("Xvfb", "xdotool", "openbox"):
@@ -72,7 +94,9 @@ def main():
     program = None
     try:
         time.sleep(1.0)
-        program = subprocess.Popen([demo] + demo_args, cwd=os.path.join(ROOT, "assets"), env=env)
+        pin = (lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None else None
+        program = subprocess.Popen([demo] + demo_args, cwd=os.path.join(ROOT, "assets"), env=env,
+                                   preexec_fn=pin)
         window = ""
         deadline = time.monotonic() + 10
         while not window and time.monotonic() < deadline:
@@ -82,15 +106,16 @@ def main():
         if not window:
             sys.exit("measure_cpu: the demo's window did not appear")
         time.sleep(1.0)
-        print("demo %s, %s s per state, on %d cores" % (" ".join(demo_args) or "(no options)", seconds,
-                                                         os.cpu_count()))
-        print("visible:    %5.1f %% of one core" % share_of_a_core(program.pid, seconds))
+        print("demo %s, %s s per state, on %d cores%s" % (
+            " ".join(demo_args) or "(no options)", seconds, os.cpu_count(),
+            ", pinned to CPU %d" % cpu if cpu is not None else ""))
+        report("visible", program, server, seconds)
         xdotool(env, "windowminimize", "--sync", window)
         time.sleep(1.0)
-        print("minimised:  %5.1f %% of one core" % share_of_a_core(program.pid, seconds))
+        report("minimised", program, server, seconds)
         xdotool(env, "windowactivate", "--sync", window)
         time.sleep(1.0)
-        print("restored:   %5.1f %% of one core" % share_of_a_core(program.pid, seconds))
+        report("restored", program, server, seconds)
         xdotool(env, "windowfocus", "--sync", window)
         xdotool(env, "key", "Escape")
         print("ended with exit code %d" % program.wait(timeout=10))

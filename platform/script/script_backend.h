@@ -60,6 +60,15 @@ void ScriptResizeClient(HWND hwnd, int width, int height);
 // area 0 x 0) or restores it (0: the client size from before comes back).
 void ScriptMinimizeWindow(HWND hwnd, int minimized);
 
+// Windows of other programs (platform/foreign_windows.h): the number id
+// names a window of that client size, until the test as its owner
+// destroys it; its child follows a new size at once. The desktop's window
+// is one of them (none unless set).
+void ScriptAddForeignWindow(uint64_t id, int width, int height);
+void ScriptSetDesktopWindow(uint64_t id);
+void ScriptResizeForeignWindow(uint64_t id, int width, int height);
+void ScriptDestroyForeignWindow(uint64_t id);
+
 // The client area, 0x00RRGGBB, rows top to bottom; empty for no window.
 std::vector<uint32_t> ScriptClientPixels(HWND hwnd, int* width, int* height);
 

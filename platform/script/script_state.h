@@ -29,3 +29,5 @@ void SizeScriptCanvas(ScriptWindow* window, int width, int height);
 void ResetScriptCalls();
 // Forgets the DirectDraw objects, drivers, refusals and the dialog's steps.
 void ResetScriptDirectDraw();
+// Forgets the windows of other programs and the desktop's.
+void ResetScriptForeignWindows();

@@ -212,6 +212,7 @@ void ScriptReset() {
   ResetMessageQueue();
   ResetScriptCalls();
   ResetScriptDirectDraw();
+  ResetScriptForeignWindows();
   std::lock_guard<std::mutex> lock(g_scriptLock);
   g_scriptScreenWidth = 1024;
   g_scriptScreenHeight = 768;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "platform/sdl/sdl_foreign_window.h"
 #include "platform/sdl/sdl_window_data.h"
 
 #if defined(LIGHTSOURCE_WAYLAND)
@@ -43,14 +44,15 @@ bool IsOurWindow(XID id) {
 }
 
 // Any request on a window of ours that the server no longer knows means
-// someone else destroyed it. Every other error is one the display library
+// someone else destroyed it (unless it belongs to another program). Every other error is one the display library
 // reports for a request that simply had no effect; it is passed over, as
 // the request was.
 int OnXError(Display*, XErrorEvent* error) {
-  if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
-      IsOurWindow(error->resourceid)) {
-    NoteDisplayLoss(kWindowDestroyed);
-  }
+  if (error->error_code != BadWindow && error->error_code != BadDrawable) return 0;
+  // A window of another program that we draw in is its owner's to destroy:
+  // that ends our child of it in order, and is no loss.
+  if (NoteForeignWindowError(error->resourceid)) return 0;
+  if (IsOurWindow(error->resourceid)) NoteDisplayLoss(kWindowDestroyed);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/key_messages.h"
 #include "platform/message_queue.h"
 #include "platform/sdl/sdl_display_loss.h"
+#include "platform/sdl/sdl_foreign_window.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window_data.h"
 #include "platform/window_state.h"
@@ -56,6 +57,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_SHOWN:
       NoteWindowIconic(window, 0);
+      if (data->foreign) {
+        // Its owner mapped it again, at whatever size it now has.
+        int width = 0, height = 0;
+        SDL_GetWindowSize(data->window, &width, &height);
+        ResizeClient(window, width, height);
+      }
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       SetDirectDrawWindowActive(0);
@@ -91,6 +98,9 @@ void HandleSdlEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);
+      break;
+    case SDL_SYSWMEVENT:
+      HandleForeignWindowEvent(event.syswm.msg);
       break;
     case SDL_QUIT:
       NoteLossBehindQuit();

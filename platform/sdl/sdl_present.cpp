@@ -1,6 +1,6 @@
 // Drawing into a window over SDL. Any thread may draw: the drawing goes into
 // the window's drawing hand-over and the call returns. The user-interface thread
-// applies the newest drawing to the client area and shows it at the refresh.
+// applies the newest drawing to the client picture and shows it at the refresh.
 #include <SDL.h>
 
 #include "platform/backend.h"
@@ -23,23 +23,23 @@ void BackendDraw(WindowRecord* window, const DibDraw& draw) {
 void PresentWindow(WindowRecord* window) {
   SdlWindow* data = SdlWindowOf(window);
   if (data == nullptr) return;
-  Canvas canvas = {data->canvas.data(), data->canvasWidth, data->canvasHeight};
-  // A drawing made for another client size than the canvas has (a frame
-  // drawn just before a switch to full screen or back) is out of date:
-  // shown, it would leave its old picture in a corner of the new area.
-  if (const DibDraw* draw = TakeDrawing(data->handover)) {
-    if (draw->clientWidth == canvas.width && draw->clientHeight == canvas.height) {
-      DrawDib(canvas, *draw);
+  ClientPicture& picture = data->picture;
+  // A drawing made for another client size than the client area has (a
+  // frame drawn just before a switch to full screen or back) is out of
+  // date: shown, it would leave its old picture in a corner of the new area.
+  if (const DibDraw* draw = TakeDrawingInto(data->handover, &data->spare)) {
+    if (draw->clientWidth == picture.width && draw->clientHeight == picture.height &&
+        ApplyDrawing(&picture, *draw, &data->spare)) {
       data->dirty = 1;
     }
   }
-  if (!data->dirty || canvas.width == 0 || canvas.height == 0) return;
+  if (!data->dirty || picture.width == 0 || picture.height == 0) return;
   // While the window is still on its way to the client area's new size (a
   // switch to or from full screen, a window manager yet to answer) nothing
   // is shown: the first picture shown at a new size is one made for it.
   int windowWidth = 0, windowHeight = 0;
   SDL_GetWindowSize(data->window, &windowWidth, &windowHeight);
-  if (windowWidth != canvas.width || windowHeight != canvas.height) {
+  if (windowWidth != picture.width || windowHeight != picture.height) {
     // SDL's own figure can be left behind when a window manager's last
     // answer changed nothing at the server: after half a second the
     // server's size decides, for SDL and for the client area.
@@ -47,7 +47,7 @@ void PresentWindow(WindowRecord* window) {
       data->sizeMismatches = 0;
       int width = 0, height = 0;
       ServerClientSize(data->window, &width, &height);
-      if (width == canvas.width && height == canvas.height) {
+      if (width == picture.width && height == picture.height) {
         SDL_SetWindowSize(data->window, width, height);
       } else if (width > 0 && height > 0) {
         ResizeClient(window, width, height);
@@ -56,18 +56,13 @@ void PresentWindow(WindowRecord* window) {
     return;
   }
   data->sizeMismatches = 0;
-  if (data->texture == nullptr || data->textureWidth != canvas.width ||
-      data->textureHeight != canvas.height) {
-    if (data->texture != nullptr) SDL_DestroyTexture(data->texture);
-    data->texture = SDL_CreateTexture(data->renderer, SDL_PIXELFORMAT_RGB888,
-                                      SDL_TEXTUREACCESS_STREAMING, canvas.width, canvas.height);
-    data->textureWidth = canvas.width;
-    data->textureHeight = canvas.height;
-    if (data->texture == nullptr) return;
+  if (data->renderer != nullptr) {
+    if (!DrawClientPicture(data->renderer, &picture, &data->textures)) return;
+    SDL_RenderPresent(data->renderer);
+  } else {
+    SDL_Surface* surface = SDL_GetWindowSurface(data->window);
+    if (surface == nullptr || !DrawClientPictureOnSurface(surface, &picture, &data->textures)) return;
+    SDL_UpdateWindowSurface(data->window);
   }
-  SDL_UpdateTexture(data->texture, nullptr, canvas.pixels, canvas.width * 4);
-  SDL_RenderClear(data->renderer);
-  SDL_RenderCopy(data->renderer, data->texture, nullptr, nullptr);
-  SDL_RenderPresent(data->renderer);
   data->dirty = 0;
 }

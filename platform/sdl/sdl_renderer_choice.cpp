@@ -85,23 +85,40 @@ bool OnSoftwareGl(SDL_Renderer* renderer) {
   return false;
 }
 
+// The renderer of the rendering decided, unless that is the software path
+// (or turns out to be): then null.
+SDL_Renderer* RendererUnlessSoftware(SDL_Window* window) {
+  if (g_rendering == kUndecided) Decide(window);
+  if (g_rendering == kSoftware) return nullptr;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  // A direct-rendering X server whose GL still turns out to be a software
+  // rasteriser (a graphics processor the GL has no driver for): that
+  // context goes, and later windows take the software path from the start.
+  if (renderer != nullptr && g_rendering == kAccelerated && IsDriver("x11") && OnSoftwareGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    g_rendering = kSoftware;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  return renderer;
+}
+
 }  // namespace
 
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
-  if (g_rendering == kUndecided) Decide(window);
-  SDL_Renderer* renderer = nullptr;
-  if (g_rendering != kSoftware) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    // A direct-rendering X server whose GL still turns out to be a software
-    // rasteriser (a graphics processor the GL has no driver for): that
-    // context goes, and later windows take the software path from the start.
-    if (renderer != nullptr && g_rendering == kAccelerated && IsDriver("x11") && OnSoftwareGl(renderer)) {
-      SDL_DestroyRenderer(renderer);
-      renderer = nullptr;
-      g_rendering = kSoftware;
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-  }
+  SDL_Renderer* renderer = RendererUnlessSoftware(window);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   return renderer;
+}
+
+int CreateWindowPresenter(SDL_Window* window, SDL_Renderer** renderer) {
+  *renderer = RendererUnlessSoftware(window);
+  if (*renderer != nullptr) return 1;
+  // No accelerated renderer to be had where one was decided on: SDL's
+  // software renderer, as for any other window.
+  if (g_rendering != kSoftware) {
+    *renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return *renderer != nullptr;
+  }
+  return SDL_GetWindowSurface(window) != nullptr;
 }

@@ -12,3 +12,11 @@
 // there is, whatever runs its GL. SDL_RENDER_DRIVER, when set, decides
 // instead. Null when none can be made.
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
+
+// For a window whose every pixel the layer draws itself (a main window):
+// the renderer CreateWindowRenderer gives, except where the software path
+// is decided. There *renderer is null and the layer writes the pictures
+// into the window's own pixels (SDL_GetWindowSurface) itself: all that
+// SDL's software renderer would do, less its copy of every picture. 0 when
+// neither can be had.
+int CreateWindowPresenter(SDL_Window* window, SDL_Renderer** renderer);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/last_error.h"
 #include "platform/sdl/sdl_display_loss.h"
@@ -11,6 +12,7 @@
 namespace {
 
 int g_videoState = 0;  // 0 not tried, 1 up, -1 failed
+int g_x11Only = 0;     // the X server is the only display system tried
 DWORD g_videoFailureCode = 0;
 char g_videoFailure[256] = {};  // why it failed, for the last error
 
@@ -46,6 +48,7 @@ int StartVideo() {
   } desktops[] = {{"WAYLAND_DISPLAY", "wayland"}, {"DISPLAY", "x11"}};
   int named = 0;
   for (const auto& desktop : desktops) {
+    if (g_x11Only && std::strcmp(desktop.driver, "x11") != 0) continue;
     const char* name = std::getenv(desktop.variable);
     if (name == nullptr || name[0] == 0) continue;
     named = 1;
@@ -56,7 +59,10 @@ int StartVideo() {
     std::snprintf(text, sizeof text, "display %s: cannot be opened (%s)", name, SDL_GetError());
     NoteFailure(ERROR_DEV_NOT_EXIST, text);
   }
-  if (!named) NoteFailure(ERROR_DEVICE_NOT_AVAILABLE, "no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+  if (!named) {
+    NoteFailure(ERROR_DEVICE_NOT_AVAILABLE,
+                g_x11Only ? "no X display (DISPLAY is unset)" : "no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+  }
   return 0;
 }
 
@@ -77,6 +83,17 @@ int EnsureVideo() {
   }
   if (g_videoState != 1) SetLastErrorText(g_videoFailureCode, g_videoFailure);
   return g_videoState == 1;
+}
+
+int EnsureX11Video() {
+  if (g_videoState == 0) g_x11Only = 1;
+  if (!EnsureVideo()) return 0;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
+    SetLastErrorText(ERROR_DEVICE_NOT_AVAILABLE, "the display is no X server");
+    return 0;
+  }
+  return 1;
 }
 
 int VideoReady() { return g_videoState == 1; }

@@ -5,6 +5,9 @@
 
 // 1 once video is up, starting it if need be; 0 when it cannot start.
 int EnsureVideo();
+// The same on the X server alone (windows of other programs are X windows):
+// 0 also when video is up on another display system.
+int EnsureX11Video();
 int VideoReady();
 void ShutdownVideo();
 

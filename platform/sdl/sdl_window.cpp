@@ -7,6 +7,7 @@
 #include "platform/gdi_objects.h"
 #include "platform/last_error.h"
 #include "platform/sdl/sdl_display_loss.h"
+#include "platform/sdl/sdl_foreign_window.h"
 #include "platform/sdl/sdl_renderer_choice.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_window_data.h"
@@ -69,7 +70,7 @@ void Release(SdlWindow* data) {
     SDL_SetCursor(SDL_GetDefaultCursor());
     SDL_FreeCursor(data->cursor);
   }
-  if (data->texture != nullptr) SDL_DestroyTexture(data->texture);
+  ReleasePictureTextures(&data->textures);
   if (data->renderer != nullptr) SDL_DestroyRenderer(data->renderer);
   if (data->window != nullptr) SDL_DestroyWindow(data->window);
   delete data;
@@ -96,7 +97,33 @@ WindowRecord* WindowForSdlId(Uint32 id) {
   return nullptr;
 }
 
+namespace {
+
+// The child of a window of another program is drawn in that window itself,
+// by SDL's software renderer (a GL context would need a window made for it).
+int CreateInForeign(WindowRecord* window, const WindowRecord* parent) {
+  if (!EnsureX11Video()) return 0;
+  SdlWindow* data = new SdlWindow;
+  data->foreign = 1;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  data->window = CreateWindowInForeign(parent->foreign);
+  if (data->window != nullptr) data->renderer = SDL_CreateRenderer(data->window, -1, SDL_RENDERER_SOFTWARE);
+  if (data->renderer == nullptr) {
+    SetLastErrorText(ERROR_GEN_FAILURE, SDL_GetError());
+    Release(data);
+    return 0;
+  }
+  window->backend = data;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(data->window, &width, &height);
+  ResizeClient(window, width, height);
+  return 1;
+}
+
+}  // namespace
+
 int BackendCreateWindow(WindowRecord* window) {
+  if (const WindowRecord* parent = FindWindowRecord(window->parent)) return CreateInForeign(window, parent);
   if (!EnsureVideo()) return 0;
   SdlWindow* data = new SdlWindow;
   // SDL cannot make an empty window; a 0 x 0 client area still reads 0 x 0.
@@ -104,10 +131,7 @@ int BackendCreateWindow(WindowRecord* window) {
   int height = window->clientHeight.load() > 0 ? window->clientHeight.load() : 1;
   data->window = SDL_CreateWindow(window->title, Position(window->x), Position(window->y), width,
                                   height, FlagsForStyle(window->style, window->exStyle));
-  if (data->window != nullptr) {
-    data->renderer = CreateWindowRenderer(data->window);
-  }
-  if (data->renderer == nullptr) {
+  if (data->window == nullptr || !CreateWindowPresenter(data->window, &data->renderer)) {
     SetLastErrorText(ERROR_GEN_FAILURE, SDL_GetError());
     Release(data);
     return 0;
@@ -155,7 +179,8 @@ void Show(const WindowRecord* window, SdlWindow* data) {
 
 void BackendShowWindow(WindowRecord* window, int command) {
   SdlWindow* data = SdlWindowOf(window);
-  if (data == nullptr) return;
+  // A foreign window is shown or hidden by its owner.
+  if (data == nullptr || data->foreign) return;
   switch (command) {
     case SW_HIDE:
       SDL_HideWindow(data->window);
@@ -209,11 +234,15 @@ void ResizeClient(WindowRecord* window, int width, int height) {
   if (data == nullptr) return;
   window->clientWidth.store(width);
   window->clientHeight.store(height);
-  if (width == data->canvasWidth && height == data->canvasHeight) return;
+  // The foreign window the child is drawn in has that size too.
+  if (WindowRecord* parent = data->foreign ? FindWindowRecord(window->parent) : nullptr) {
+    parent->clientWidth.store(width);
+    parent->clientHeight.store(height);
+  }
+  if (width == data->picture.width && height == data->picture.height) return;
   // Newly shown client area is painted with the class brush.
-  data->canvas.assign(size_t(width) * size_t(height), window->background);
-  data->canvasWidth = width;
-  data->canvasHeight = height;
+  ResetClientPicture(&data->picture, width, height, window->background,
+                     data->renderer != nullptr && RendererEnlargesTextures(data->renderer));
   data->dirty = 1;
 }
 
@@ -362,7 +391,8 @@ void LeaveFullScreen(WindowRecord* window, SdlWindow* data, const SDL_Rect& targ
 
 void BackendPlaceWindow(WindowRecord* window, int outerX, int outerY) {
   SdlWindow* data = SdlWindowOf(window);
-  if (data == nullptr) return;
+  // A foreign window's place and size are its owner's.
+  if (data == nullptr || data->foreign) return;
   BorderInsets border = BorderInsetsForStyle(window->style);
   const int width = window->clientWidth.load() > 0 ? window->clientWidth.load() : 1;
   const int height = window->clientHeight.load() > 0 ? window->clientHeight.load() : 1;

@@ -6,21 +6,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/client_picture.h"
 #include "platform/drawing_handover.h"
+#include "platform/sdl/sdl_picture.h"
 #include "platform/window_registry.h"
 
 struct SdlWindow {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int textureWidth = 0;
-  int textureHeight = 0;
+  SDL_Renderer* renderer = nullptr;  // null: the layer writes the window's own pixels
   SDL_Cursor* cursor = nullptr;
-  // The client area as the platform keeps it between drawings.
-  std::vector<uint32_t> canvas;
-  int canvasWidth = 0;
-  int canvasHeight = 0;
-  int dirty = 1;   // the canvas has changed since it was last shown
+  // The client area as the drawings have left it, and what it is shown from.
+  ClientPicture picture;
+  SdlPictureTextures textures;
+  std::vector<uint8_t> spare;  // storage exchanged with the hand-over's at each take
+  int dirty = 1;   // the client area has changed since it was last shown
   int sizeMismatches = 0;  // refreshes in a row with the window not at the canvas's size
   // In the window manager's full-screen state (a borderless window made as
   // large as a display); the windowed place and size it had before, client
@@ -28,6 +27,9 @@ struct SdlWindow {
   int fullScreen = 0;
   int saved = 0;
   SDL_Rect savedRect = {0, 0, 0, 0};
+  // Drawn in a window of another program (platform/foreign_windows.h),
+  // which the layer never maps, moves, sizes or decorates.
+  int foreign = 0;
   // Set just before the layer destroys the window itself: errors the server
   // still reports for earlier requests on it are then no sign of someone
   // else destroying it.

@@ -1007,6 +1007,9 @@ def case_covering(args, env):
         press_escape_until_exit(env, window, demo.process)
 
 
+# The renderers' case draws into windows of up to 1920 x 1080.
+RENDERERS_SCREEN = (1920, 1080)
+
 # Full screen on a 1000 x 700 display: the frame twice enlarged (the
 # largest whole number that fits 700 / 240), centred at (180, 110) on black.
 FULL_SCREEN = (1000, 700)
@@ -1283,6 +1286,23 @@ def case_dialog_cancel(args, env):
                 raise Failure("a main window appeared after %s" % name)
 
 
+def case_renderers(args, env):
+    """The picture path on SDL's accelerated renderers (the test program's
+    SdlPictureAccelerated cases): through this X server's GLX, and through
+    EGL on SDL's offscreen driver, as on Wayland. Both must be there."""
+    if not args.tests:
+        raise Failure("--tests names no test program")
+    for driver in ("x11", "offscreen"):
+        result = subprocess.run([args.tests, "--gtest_filter=SdlPictureAccelerated.*"],
+                                env=dict(env, SDL_VIDEODRIVER=driver), capture_output=True,
+                                text=True, timeout=240)
+        output = result.stdout + result.stderr
+        if result.returncode != 0 or "[  PASSED  ] 1 test" not in output:
+            raise Failure("on %s:\n%s" % (driver, output[-4000:]))
+        if "video driver: %s" % driver not in output:
+            raise Failure("not run on %s:\n%s" % (driver, output[-2000:]))
+
+
 CASES = {
     "window": case_window,
     "close": case_close,
@@ -1308,6 +1328,7 @@ CASES = {
     "display-option": case_display_option,
     "start-loss": case_start_loss,
     "dialog-scroll": case_dialog_scroll,
+    "renderers": case_renderers,
 }
 
 
@@ -1320,10 +1341,11 @@ def main():
     parser.add_argument("--other", help="a second program, for the focus to go to")
     parser.add_argument("--save-screenshot")
     parser.add_argument("--frames", help="the frames tool, to render a screenshot's frame again")
+    parser.add_argument("--tests", help="a test program to run on the X server")
     parser.add_argument("--sanitized", action="store_true",
                         help="a sanitizer build: no bounds on resident size and threads")
     args = parser.parse_args()
-    for name in ("program", "logo", "closer", "other", "save_screenshot", "frames"):
+    for name in ("program", "logo", "closer", "other", "save_screenshot", "frames", "tests"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     server_folder = tempfile.mkdtemp(prefix="lightsource-x-")
@@ -1335,7 +1357,8 @@ def main():
             server, display = start_displays(server_folder, TWO_DISPLAYS)
         else:
             screen = (FULL_SCREEN if args.case.startswith("fullscreen") else
-                      SCALE_SCREEN if args.case == "scale" else SCREEN)
+                      SCALE_SCREEN if args.case == "scale" else
+                      RENDERERS_SCREEN if args.case == "renderers" else SCREEN)
             server, display = start_xvfb(screen)
     except Skipped as skipped:
         print("skipped: %s" % skipped)

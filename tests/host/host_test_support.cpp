@@ -9,6 +9,7 @@
 #include "host/host_state.h"
 #include "host/main_window.h"
 #include "host/pixel_format.h"
+#include "host/present_frame.h"
 #include "host/window_proc.h"
 #include "resources/little_endian.h"
 
@@ -94,6 +95,7 @@ void HostTest::SetUp() {
   g_hdc = nullptr;
   g_startTick = 0;
   g_workerThread = nullptr;
+  g_frameAreaCount = 0;
 
   char buffer[4096];
   ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);

@@ -164,6 +164,42 @@ TEST_F(PresentFrameTest, FitsPlaceTheFrameAndPaintTheBarsBlack) {
   g_options = DemoOptions();
 }
 
+// A window over several displays shows the frame in each display's area,
+// fitted to it and on black, whatever the areas' sizes and places; what an
+// earlier picture left there is painted over.
+TEST_F(PresentFrameTest, EachAreaShowsTheFrameFitted) {
+  ScriptSetScreenSize(1600, 700);
+  g_options = DemoOptions();
+  g_options.fit = kFitInteger;
+  OpenWindow(kDisplayCovering);
+  PresentFrame(&frame_);
+  // Side by side: 800 x 600 at the origin, 640 x 480 lower down at its right.
+  g_frameAreas[0] = {0, 0, 800, 600};
+  g_frameAreas[1] = {800, 100, 1440, 580};
+  g_frameAreaCount = 2;
+  PresentFrame(&frame_);
+  const FitRect shown[] = {{80, 60, 640, 480}, {800, 100, 640, 480}};
+  int w = 0, h = 0;
+  std::vector<uint32_t> client = ScriptClientPixels(g_hwnd, &w, &h);
+  ASSERT_EQ(w, 1600);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t want = 0;
+      for (const FitRect& r : shown) {
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) {
+          want = Shown(PatternPixel((x - r.x) / 2, (y - r.y) / 2));
+        }
+      }
+      // Outside both areas the earlier stretched picture stays: no display
+      // shows it.
+      if (x >= 1440 || (x >= 800 && (y < 100 || y >= 580)) || (x < 800 && y >= 600)) continue;
+      ASSERT_EQ(client[size_t(y) * w + x], want) << "client pixel (" << x << ", " << y << ")";
+    }
+  }
+  g_frameAreaCount = 0;
+  g_options = DemoOptions();
+}
+
 // --scale N in the windowed modes: a client area of exactly N times the
 // frame (at 1 the whole frame, unlike the default window), every frame
 // pixel an N x N block.

@@ -145,7 +145,15 @@ if [[ $(state) == ii ]]; then
     [[ $(env PATH=/usr/bin:/bin bash -c "command -v $program") == /usr/bin/$program ]] ||
       fail "$program is not /usr/bin/$program in PATH"
   done
+  # Where Debian's xscreensaver runs its screensavers and reads their
+  # descriptions.
+  [[ -x /usr/libexec/xscreensaver/lightsource-hack && -f /usr/share/xscreensaver/config/lightsource-hack.xml ]] ||
+    fail "lightsource-hack or its description is not where xscreensaver looks"
   mkdir "$work/empty"
+  hack_line=$(cd "$work/empty" && /usr/libexec/xscreensaver/lightsource-hack --version) ||
+    fail "lightsource-hack --version failed"
+  [[ $hack_line == "lightsource-hack (Zinnober Lightsource Logo) $version" ]] ||
+    fail "lightsource-hack --version says '$hack_line'"
   version_line=$(cd "$work/empty" && env PATH=/usr/bin:/bin lightsource --version) || fail "lightsource --version failed"
   [[ $version_line == "lightsource (Zinnober Lightsource Logo) $version" ]] ||
     fail "lightsource --version says '$version_line'"
@@ -159,8 +167,11 @@ if [[ $(state) == ii ]]; then
   # Slim systems tell dpkg to leave manual pages out (path-exclude).
   if grep -hs '^path-exclude' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/* | grep -q '/usr/share/man'; then
     echo "dpkg leaves manual pages out on this machine: man is not asked"
-  elif [[ $(man -w lightsource 2>/dev/null) != /usr/share/man/man6/lightsource.6.gz ]]; then
-    fail "man does not find lightsource(6)"
+  else
+    [[ $(man -w lightsource 2>/dev/null) == /usr/share/man/man6/lightsource.6.gz ]] ||
+      fail "man does not find lightsource(6)"
+    [[ $(man -w lightsource-hack 2>/dev/null) == /usr/share/man/man6/lightsource-hack.6.gz ]] ||
+      fail "man does not find lightsource-hack(6)"
   fi
 else
   fail "dpkg's state of the package after the install is '$(state)'"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a fresh prefix, as a user installs without the
-# package: every kind of file in the folder desktops, man and the programs
-# look in; the programs run from the prefix's bin/ in an empty folder, the
+# package: every kind of file in the folder desktops, man, xscreensaver and
+# the programs look in; the programs run from the prefix's bin/ in an empty folder, the
 # frames tool finding the installed logo and rendering the build's own frame;
 # and the same after the whole prefix has been moved elsewhere.
 #   install_tree_test.sh BUILD_DIR SOURCE_DIR VERSION
@@ -24,10 +24,23 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for file in bin/lightsource bin/lightsource-frames bin/lightsource-make-logo share/lightsource/lgo320.bmp \
     share/man/man6/lightsource.6.gz share/man/man1/lightsource-frames.1.gz \
-    share/man/man1/lightsource-make-logo.1.gz share/applications/lightsource.desktop \
+    share/man/man1/lightsource-make-logo.1.gz share/man/man6/lightsource-hack.6.gz \
+    share/applications/lightsource.desktop libexec/xscreensaver/lightsource-hack \
+    share/xscreensaver/config/lightsource-hack.xml share/doc/lightsource/README.xscreensaver \
     share/doc/lightsource/copyright share/doc/lightsource/changelog.gz; do
   [[ -f $prefix/$file ]] || fail "$file is not installed"
 done
+# The screensaver: where xscreensaver runs it, and the description its
+# settings program reads, an XML document that names it. From its folder the
+# data folder is where it looks.
+[[ -x $prefix/libexec/xscreensaver/lightsource-hack ]] || fail "lightsource-hack is not a program"
+[[ $("$prefix/libexec/xscreensaver/lightsource-hack" --version) == "lightsource-hack (Zinnober Lightsource Logo) $version" ]] ||
+  fail "lightsource-hack --version"
+python3 -c 'import sys, xml.dom.minidom as m; r = m.parse(sys.argv[1]).documentElement
+sys.exit(r.tagName != "screensaver" or r.getAttribute("name") != "lightsource-hack")' \
+  "$prefix/share/xscreensaver/config/lightsource-hack.xml" || fail "lightsource-hack.xml does not describe lightsource-hack"
+[[ -f $prefix/libexec/xscreensaver/../../share/lightsource/lgo320.bmp ]] ||
+  fail "the data folder is not ../../share/lightsource from the screensaver's folder"
 cmp -s "$prefix/share/lightsource/lgo320.bmp" "$source_dir/assets/lgo320.bmp" || fail "the installed logo differs"
 # The changelog's newest entry is the version being installed.
 newest=$(gzip -dc "$prefix/share/doc/lightsource/changelog.gz" | head -n 1)

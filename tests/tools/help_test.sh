@@ -22,6 +22,7 @@ tools=(
   "$make_win_resources|usage: lightsource-make-win-resources"
   "$make_icons|usage: lightsource-make-icons"
   "$(python3 -c 'import sys; print(sys.executable)') $source_dir/tools/measure_pacing.py|usage: tools/measure_pacing.py"
+  "$(python3 -c 'import sys; print(sys.executable)') $source_dir/tools/measure_cpu.py|usage: tools/measure_cpu.py"
   "$(python3 -c 'import sys; print(sys.executable)') $source_dir/tools/measure_jobs.py|usage: tools/measure_jobs.py"
 )
 

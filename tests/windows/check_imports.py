@@ -3,15 +3,15 @@
 say which system:
 
 - their import tables (objdump -p) name only KERNEL32, USER32, GDI32 and
-  msvcrt, and the demo's also the system's DirectDraw, DDRAW, and WINMM
-  (the frame pacer's timer period);
+  msvcrt, and the demo's and the screensaver's also the system's
+  DirectDraw, DDRAW, and WINMM (the frame pacer's timer period);
 - every imported function is in the table below with the Windows version
   that first has it, and the header's subsystem and system versions are
   exactly the newest version the imports need: a program never claims to
   run on a system that lacks one of its imports, nor asks for a newer one
   than it needs;
-- the header carries no time stamp (0), and the demo's stack reserve is
-  1 MiB.
+- the header carries no time stamp (0), and the demo's and the
+  screensaver's stack reserve is 1 MiB.
 
   check_imports.py --objdump OBJDUMP PROGRAM.exe...
 """
@@ -73,6 +73,11 @@ for version, dll, names in (
             FindFirstFileW FindNextFileW FormatMessageW GetCommandLineW GetCurrentDirectoryW
             GetModuleFileNameW ReplaceFileW WriteConsoleW"""),
         ((5, 0), "user32.dll", "MessageBoxW"),
+        # The screensaver: its preview's parent, the pointer, its dialog.
+        ((5, 0), "user32.dll", """
+            DialogBoxParamW GetCursorPos GetMonitorInfoW IsWindow OffsetRect PostMessageW SetCursor
+            SetDlgItemTextW SetForegroundWindow"""),
+        ((5, 0), "gdi32.dll", "SetStretchBltMode"),
         # The display's DPI, from the system's own shcore.dll where it has one.
         ((5, 0), "kernel32.dll", "GetSystemDirectoryW"),
         ((5, 0), "gdi32.dll", "GetStockObject SetDIBitsToDevice StretchDIBits"),
@@ -122,7 +127,7 @@ def main():
     args = parser.parse_args()
     failed = []
     for program in args.programs:
-        demo = os.path.basename(program).lower() == "lightsource.exe"
+        demo = os.path.basename(program).lower() in ("lightsource.exe", "lightsource.scr")
         found = imports(args.objdump, program)
         dlls = sorted({dll for dll, _ in found})
         print("%s: %s" % (program, ", ".join(dlls)))

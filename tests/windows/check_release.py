@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The release zip as CPack makes it: lightsource-<version>-<system>.zip
-holds one folder of that name with the two programs, the logo and
-README.txt, nothing else. The programs are this build's, stripped of their
+holds one folder of that name with the two programs, the screensaver, the
+logo and README.txt, nothing else. The programs are this build's, stripped of their
 symbols and debug information and otherwise the same, with no time stamp;
 the unpacked demo runs and says its version.
 
@@ -17,7 +17,7 @@ import sys
 import tempfile
 import zipfile
 
-PROGRAMS = ("lightsource.exe", "lightsource-frames.exe")
+PROGRAMS = ("lightsource.exe", "lightsource-frames.exe", "lightsource.scr")
 
 
 def stamp_and_symbols(data):
@@ -85,7 +85,8 @@ def main():
     for failure in failed:
         print("FAILED: %s" % failure)
     if not failed:
-        print("%s: the programs stripped, the logo and README.txt" % os.path.relpath(archive, args.build))
+        print("%s: the programs and the screensaver stripped, the logo and README.txt"
+              % os.path.relpath(archive, args.build))
     return 1 if failed else 0
 
 

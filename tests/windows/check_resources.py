@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The shipped programs' resources as the system reads them: the version
 information says what --version says (the product's name, the one version
-number) and names each program's own file; manifest 1 is
+number) and names each program's own file; the screensaver's string 1 is
+the product's name (the Windows settings list it by that) and its settings
+dialog 104 is there; manifest 1 is
 resources/lightsource.manifest byte for byte, and the system honours it (a
 program that carries it is per-monitor DPI aware and its A calls speak
 UTF-8).
@@ -78,6 +80,11 @@ def main():
             wrong["FileDescription"] = report.get("FileDescription")
         if not report.get("LegalCopyright", "").startswith("Copyright "):
             wrong["LegalCopyright"] = report.get("LegalCopyright")
+        if name.endswith(".scr"):
+            if report.get("string 1") != product or report.get("dialog 104") != "yes":
+                failed.append("%s: string 1 %r and dialog 104 %r, expected %r and yes"
+                              % (name, report.get("string 1"), report.get("dialog 104"), product))
+            print("%s: string 1 %r, dialog 104 there" % (name, report.get("string 1")))
         if wrong:
             failed.append("%s: %r, expected %r" % (name, wrong, want))
         embedded = bytes.fromhex(report["manifest bytes"]) if "manifest bytes" in report else None

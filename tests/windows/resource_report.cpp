@@ -7,7 +7,8 @@
 //   lightsource-resource-report PROGRAM.exe...
 //
 // Lines of "key: value"; the manifest as "manifest: N bytes" followed by
-// its bytes in hexadecimal on one line.
+// its bytes in hexadecimal on one line; string 1 (the name the Windows
+// settings list a screensaver under) and whether dialog 104 is there.
 #include <windows.h>
 
 #include <cstdio>
@@ -66,6 +67,19 @@ void ReportManifest(const char* program) {
   if (module) FreeLibrary(module);
 }
 
+void ReportScreensaverResources(const char* program) {
+  HMODULE module = LoadLibraryExA(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  char name[256] = {};
+  if (module != nullptr && LoadStringA(module, 1, name, sizeof name) > 0) {
+    std::printf("string 1: %s\n", name);
+  } else {
+    std::printf("string 1: none\n");
+  }
+  const bool dialog = module != nullptr && FindResourceA(module, MAKEINTRESOURCEA(104), RT_DIALOG) != nullptr;
+  std::printf("dialog 104: %s\n", dialog ? "yes" : "no");
+  if (module) FreeLibrary(module);
+}
+
 // The DPI awareness of this thread, by the calls of Windows 10 (named
 // at run time, as the program itself never calls them).
 void ReportDpiAwareness() {
@@ -101,6 +115,7 @@ int main(int argc, char** argv) {
     std::printf("program: %s\n", argv[i]);
     ReportVersion(argv[i]);
     ReportManifest(argv[i]);
+    ReportScreensaverResources(argv[i]);
   }
   std::printf("this program:\n");
   ReportDpiAwareness();
