@@ -141,10 +141,17 @@ int BackendCreateWindow(WindowRecord* window) {
   // Its windowed size underneath, which only the manager ever sees, is
   // smaller than the display: some managers take an undecorated window of
   // a display's size for a full-screen one, and would not let it go.
+  // It carries the manager's frame from the start, as a framed window made
+  // full screen does, and the manager keeps the frame out of sight until
+  // the window leaves full screen. Framed only on its way out, the window
+  // would be put into a new frame while shown, and mutter, under load,
+  // then loses the move that places it: its picture of the window stays
+  // where the window was, while the X server has it where it was asked.
   const int covered = CoveredDisplay(window, window->x, window->y);
   if (covered >= 0 && WindowManaged(data->window)) {
     SDL_Rect bounds;
     SDL_GetDisplayBounds(covered, &bounds);
+    SDL_SetWindowBordered(data->window, SDL_TRUE);
     SDL_SetWindowSize(data->window, bounds.w / 2, bounds.h / 2);
     SDL_SetWindowPosition(data->window, bounds.x + bounds.w / 4, bounds.y + bounds.h / 4);
     if (SDL_SetWindowFullscreen(data->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) data->fullScreen = 1;

@@ -42,6 +42,9 @@ EXIT_LIMIT_S = 5.0
 # A screenshot can show a frame this much older than the moment it was
 # asked for (the compositor's and the display's repaints, on a busy machine).
 SHOWN_LAG_MS = 1000
+# How long a window manager is held still after a key, where the desktop
+# lets it be.
+STALL_S = 0.5
 PACED = ["--fps", "20"]  # for the cases that need no unpaced run
 
 
@@ -162,8 +165,11 @@ class Run:
                 # A picture of the right layout that is no frame: one the
                 # compositor still shows from before a change of size, or
                 # one whose two clock readings straddle a millisecond (no
-                # single --ms time renders it). Another shot.
-                if time.monotonic() > deadline:
+                # single --ms time renders it). Another shot. Looking for
+                # a frame that is not there renders every candidate, which
+                # on a busy machine can outlast the limit: only a shot
+                # asked for after the limit ends the wait.
+                if asked > deadline:
                     self.case.keep(shot, what)
                     raise Failure("%s: the picture is no frame of %d to %d ms" % (what, max(first, 0), last))
             except Mismatch as mismatch:
@@ -287,10 +293,20 @@ class Case:
             client = run.client(shot)
             if client is None:
                 raise Mismatch("no picture of the frame at %d:1 on the output" % run.scale)
+            # Just after a switch out of full screen the covering picture
+            # is still there, and fills the client area as stretched: no
+            # window yet.
+            if client[2:] == self.desktop.output:
+                raise Mismatch("the client area still covers the output (%s)" % (client,))
             inside = crop(shot, client)
             rect = fit_rect(fit, client[2], client[3])
-            check_black_around(inside, rect)
-            check_blocks(inside, rect)
+            try:
+                check_black_around(inside, rect)
+                check_blocks(inside, rect)
+            except Mismatch as mismatch:
+                # Where the display server has the client area tells a
+                # picture shown elsewhere from one drawn wrong.
+                raise Mismatch("%s (the client area at %s)" % (mismatch, client))
             return read_frame(inside, rect)
         return check
 
@@ -347,32 +363,45 @@ class Case:
     def covering(self):
         # F11 makes the covering window a captioned one of twice the frame,
         # in the middle of the output, and F11 again covers the output.
+        # Where the window manager can be held still, a second start meets
+        # it once more: a manager that has already framed, placed and let
+        # go windows of this program is where a lost move shows most often.
+        if self.covering_start("--mode 2"):
+            self.covering_start("--mode 2, second start")
+
+    def covering_start(self, label):
+        """One start of mode 2 and its two switches; True where the window
+        manager was held still during the first."""
         run = Run(self, ["--mode", "2"] + PACED, (640, 480), 2)
         run.wait_window()
-        run.expect("--mode 2: the whole output, stretched", self.full_output("stretch"))
+        run.expect("%s: the whole output, stretched" % label, self.full_output("stretch"))
         run.press("F11")
-        run.expect("--mode 2, F11: a window of twice the frame", self.fitted_window(run, "stretch"))
+        # As on a busy machine, the window manager answers this switch late:
+        # the demo's requests wait for it, and meet it all at once.
+        stalled = self.desktop.stall(STALL_S)
+        run.expect("%s, F11: a window of twice the frame" % label, self.fitted_window(run, "stretch"))
         client, outer = run.client(), self.desktop.outer_rect(self.kind, run.window)
         output = self.desktop.output
         if outer is not None and outer[1] >= client[1]:
-            raise Failure("--mode 2, F11: a window without a title bar (outer %s, client %s)" % (outer, client))
+            raise Failure("%s, F11: a window without a title bar (outer %s, client %s)" % (label, outer, client))
         if self.desktop.tiled(self.kind, run.window):
             print("  F11: a tiled window at %s (a tiling desktop sizes and places it)" % (client,))
         elif client[2:] != (640, 480):
-            raise Failure("--mode 2, F11: a client area of %dx%d, not 640x480" % client[2:])
+            raise Failure("%s, F11: a client area of %dx%d, not 640x480" % ((label,) + client[2:]))
         # A Wayland client cannot place its window: the compositor does.
         elif self.kind != "wayland" and (abs(2 * client[0] + client[2] - output[0]) > 2
                                          or abs(2 * client[1] + client[3] - output[1]) > 80):
             if not self.desktop.places_itself(self.kind):
-                raise Failure("--mode 2, F11: the window at %s is not in the middle of the output" % (client,))
+                raise Failure("%s, F11: the window at %s is not in the middle of the output" % (label, client))
             print("  F11: known limitation of %s: the window at %s, not in the middle of the output; its size "
                   "is right" % (self.desktop.name, client))
         else:
             print("  F11: the window at %s, outer %s" % (client, outer))
         run.press("F11")
-        run.expect("--mode 2, F11 again: the whole output", self.full_output("stretch"))
+        run.expect("%s, F11 again: the whole output" % label, self.full_output("stretch"))
         run.press("Escape")
         run.wait_exit("Escape")
+        return stalled
 
     def run(self, names):
         """Each case in turn, each a start of its own; the failures, one

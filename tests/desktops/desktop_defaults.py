@@ -14,3 +14,6 @@ class Desktop:
 
     def resize(self, kind, window, size):
         return False
+
+    def stall(self, seconds):
+        return False

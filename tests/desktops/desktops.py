@@ -17,6 +17,8 @@ request:
   pointer_box()          where the desktop may draw a pointer of its own over the output, or None
   places_itself(kind)    True when the desktop places such windows its own way whatever the client
                          asks: then only their size must come back, and their place is reported
+  stall(seconds)         holds the window manager still for seconds, as a busy machine can, and
+                         lets it go on; False where the desktop cannot
 """
 from mutter_desktop import MutterDesktop
 from sway_desktop import SwayDesktop

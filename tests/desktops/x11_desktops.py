@@ -1,6 +1,8 @@
 """Xvfb with a window manager: the demo as an X11 client under the window
 manager's frames, focus and full-screen handling."""
 import shutil
+import signal
+import time
 
 import session as sessions
 from desktop_defaults import Desktop
@@ -81,6 +83,16 @@ class X11Desktop(Desktop):
 
     def close(self, kind, window, client):
         self.x.close(window)
+
+    def stall(self, seconds):
+        """The window manager stopped for seconds: it then finds every
+        request the demo made meanwhile waiting, and answers them at once."""
+        self.wm.send_signal(signal.SIGSTOP)
+        try:
+            time.sleep(seconds)
+        finally:
+            self.wm.send_signal(signal.SIGCONT)
+        return True
 
     def resize(self, kind, window, size):
         """The user makes the window's client area size."""
