@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Builds the demo as a web page with Debian's Emscripten into build-web/:
-#   index.html, page.js        the page, served from the folder
-#   lightsource-simd.js/.wasm  the module with WebAssembly SIMD (the SSE2 kernel sets)
-#   lightsource-scalar.js/.wasm  the plain module, for browsers without SIMD
-#   lightsource.html           the page in one file, modules inside, for file://
-# Installs missing Debian packages first. Further arguments go to CMake's
-# configure step of both modules.
-#   bash tools/build-web.sh
-#   python3 -m http.server --directory build-web --bind 127.0.0.1
+# Builds the demo as a web page (the usage below says how).
 set -euo pipefail
+
+usage="usage: bash tools/build-web.sh [CMAKE-OPTION...]
+Builds the demo as a web page with Debian's Emscripten into build-web/:
+  index.html, page.js          the page, served from the folder
+  lightsource-simd.js/.wasm    the module with WebAssembly SIMD (the SSE2 kernel sets)
+  lightsource-scalar.js/.wasm  the plain module, for browsers without SIMD
+  lightsource.html             the page in one file, modules inside, for file://
+Installs missing Debian packages first. The arguments go to CMake's
+configure step of both modules. To look at the page:
+  python3 -m http.server --directory build-web --bind 127.0.0.1
+  LIGHTSOURCE_JOBS  parallel jobs of each build (default: all cores)"
+if [[ ${1-} == --help || ${1-} == -h ]]; then
+  echo "$usage"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh web

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
-"""Prints what the demo takes while it runs: resident size, threads and its
+"""usage: tools/measure_resources.py [build/lightsource] [--seconds N] [--wayland]
+Prints what the demo takes while it runs: resident size, threads and its
 share of one core, for a few ways of running it, as a Markdown table.
-
-Usage: tools/measure_resources.py [build/lightsource] [--seconds N] [--wayland]
 
   --seconds N  how long each run is measured (default 5), after a second to settle
   --wayland    also under sway, a Wayland compositor run headless as an

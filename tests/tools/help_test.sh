@@ -16,6 +16,7 @@ tools=(
   "$BASH $source_dir/tools/check.sh|usage: bash tools/check.sh"
   "$BASH $source_dir/tools/check_arm64.sh|usage: bash tools/check_arm64.sh"
   "$BASH $source_dir/tools/build-windows.sh|usage: bash tools/build-windows.sh"
+  "$BASH $source_dir/tools/build-web.sh|usage: bash tools/build-web.sh"
   "$BASH $source_dir/tools/demo.sh|usage: bash tools/demo.sh"
   "$BASH $source_dir/tools/install-deps.sh|usage: bash tools/install-deps.sh"
   "$BASH $source_dir/tools/wine_run.sh|usage: tools/wine_run.sh"
@@ -24,6 +25,7 @@ tools=(
   "$(python3 -c 'import sys; print(sys.executable)') $source_dir/tools/measure_pacing.py|usage: tools/measure_pacing.py"
   "$(python3 -c 'import sys; print(sys.executable)') $source_dir/tools/measure_cpu.py|usage: tools/measure_cpu.py"
   "$(python3 -c 'import sys; print(sys.executable)') $source_dir/tools/measure_jobs.py|usage: tools/measure_jobs.py"
+  "$(python3 -c 'import sys; print(sys.executable)') $source_dir/tools/measure_resources.py|usage: tools/measure_resources.py"
 )
 
 work=$(mktemp -d)
