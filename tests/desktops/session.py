@@ -50,6 +50,28 @@ def enter_private_namespace(argv):
     sys.exit(code)
 
 
+def outer_tmp_entries(paths):
+    """The names in the outer /tmp that the given paths lead into (a checkout
+    or a build folder there), which the namespace's own /tmp would hide."""
+    names = set()
+    for path in paths:
+        parts = os.path.realpath(path).split(os.sep)
+        if len(parts) > 2 and parts[0] == "" and parts[1] == "tmp" and parts[2]:
+            names.add(parts[2])
+    return sorted(names)
+
+
+def mount_private_tmp(private, keep):
+    """Puts the folder made for the namespace over /tmp, with each of the
+    outer /tmp's entries in keep bound at its own place inside it."""
+    for name in keep:
+        inside = os.path.join(private, name)
+        os.makedirs(inside, exist_ok=True)
+        subprocess.run(["mount", "--bind", os.path.join("/tmp", name), inside], check=True)
+    # Recursive, so that the entries kept come along.
+    subprocess.run(["mount", "--rbind", private, "/tmp"], check=True)
+
+
 class Session:
     """The desktop's /tmp, its user and the commands run as that user."""
 
@@ -58,7 +80,8 @@ class Session:
         self.private = bool(private)
         if private:
             # The namespace's /tmp is the folder made for it outside.
-            subprocess.run(["mount", "--bind", private, "/tmp"], check=True)
+            keep = outer_tmp_entries([os.getcwd()] + [arg for arg in sys.argv if os.path.isabs(arg)])
+            mount_private_tmp(private, [name for name in keep if not private.startswith("/tmp/" + name)])
             self.outside_tmp = private
             self.tmp = "/tmp"
         else:
