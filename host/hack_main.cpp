@@ -8,6 +8,7 @@
 #include "host/command_line_split.h"
 #include "host/console_output.h"
 #include "host/hack_options.h"
+#include "host/main_window.h"
 #include "host/saver_start.h"
 #include "host/saver_window.h"
 #include "host/system_reason.h"
@@ -50,6 +51,6 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
   if (failed) return 1;
   if (parent != nullptr) return RunSaverChildOf(hInstance, parent);
   if (!PrepareSaver()) return 1;
-  RegisterSaverClass(hInstance, SaverWindowProc);
+  RegisterWindowClass(hInstance, SaverWindowProc);
   return RunSaverIn(CreateSaverWindow(hInstance, nCmdShow));
 }

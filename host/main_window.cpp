@@ -12,10 +12,10 @@
 #include "raster/pixel_frames.h"
 
 const char kWindowTitle[] = "Zinnober Lightsource Logo";
+const char kWindowClass[] = "demo";
 
 namespace {
 
-const char kClassName[] = "demo";
 constexpr int kIconResource = 101;
 constexpr int kCursorResource = 102;  // entirely transparent: no pointer over the window
 
@@ -58,17 +58,20 @@ int ShapeForMode(int32_t mode, WindowShape* shape) {
 
 }  // namespace
 
-int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
+void RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
   WNDCLASSA windowClass = {};
   windowClass.style = CS_BYTEALIGNCLIENT;
-  windowClass.lpfnWndProc = MainWindowProc;
-  windowClass.hInstance = hInstance;
-  windowClass.hIcon = LoadIconA(hInstance, MAKEINTRESOURCEA(kIconResource));
-  windowClass.hCursor = LoadCursorA(hInstance, MAKEINTRESOURCEA(kCursorResource));
+  windowClass.lpfnWndProc = proc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
+  windowClass.hCursor = LoadCursorA(instance, MAKEINTRESOURCEA(kCursorResource));
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  windowClass.lpszClassName = kClassName;
-  // A failed registration shows itself as a failed creation.
+  windowClass.lpszClassName = kWindowClass;
   RegisterClassA(&windowClass);
+}
+
+int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
+  RegisterWindowClass(hInstance, MainWindowProc);
 
   WindowShape shape;
   if (!ShapeForMode(g_displayMode, &shape)) {
@@ -95,7 +98,7 @@ int CreateMainWindow(int nCmdShow, HINSTANCE hInstance) {
       shape.height = display.bounds.bottom - display.bounds.top;
     }
   }
-  g_hwnd = CreateWindowExA(shape.exStyle, kClassName, kWindowTitle, shape.style, shape.x, shape.y,
+  g_hwnd = CreateWindowExA(shape.exStyle, kWindowClass, kWindowTitle, shape.style, shape.x, shape.y,
                            shape.width, shape.height, nullptr, nullptr, hInstance, nullptr);
   if (g_hwnd == nullptr) {
     // With the system's reason: where there is no display, that says so.

@@ -73,7 +73,7 @@ BOOL CALLBACK NoteDisplay(HMONITOR monitor, HDC, LPRECT, LPARAM) {
 }  // namespace
 
 HWND CreateSaverCover(HINSTANCE instance) {
-  RegisterSaverClass(instance, CoverWindowProc);
+  RegisterWindowClass(instance, CoverWindowProc);
   g_origin = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)};
   const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
   const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
@@ -81,7 +81,7 @@ HWND CreateSaverCover(HINSTANCE instance) {
   EnumDisplayMonitors(nullptr, nullptr, NoteDisplay, 0);
   GetCursorPos(&g_pointerAtStart);
   // No button on the taskbar: it is no window to switch to.
-  HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "demo", kWindowTitle, WS_POPUP | WS_VISIBLE,
+  HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWindowClass, kWindowTitle, WS_POPUP | WS_VISIBLE,
                                 g_origin.x, g_origin.y, width, height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) {
     ReportSystemFailure("the window", "cannot be created");

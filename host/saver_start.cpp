@@ -5,6 +5,7 @@
 #include "host/frame_fit.h"
 #include "host/host_state.h"
 #include "host/pixel_format.h"
+#include "host/main_window.h"
 #include "host/saver_window.h"
 #include "host/startup_failure.h"
 
@@ -44,6 +45,6 @@ int RunSaverIn(HWND window) {
 
 int RunSaverChildOf(HINSTANCE instance, HWND parent) {
   if (!PrepareSaver()) return 1;
-  RegisterSaverClass(instance, SaverWindowProc);
+  RegisterWindowClass(instance, SaverWindowProc);
   return RunSaverIn(CreateSaverChild(instance, parent));
 }

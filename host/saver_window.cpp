@@ -8,33 +8,16 @@
 
 namespace {
 
-const char kClassName[] = "demo";
-constexpr int kIconResource = 101;
-constexpr int kCursorResource = 102;  // entirely transparent
-
 // Only a window of its own takes keys: a child shows a picture in its
 // host's window, whose keys are the host's.
 int g_takesKeys = 0;
 
 }  // namespace
 
-void RegisterSaverClass(HINSTANCE instance, WNDPROC proc) {
-  WNDCLASSA windowClass = {};
-  windowClass.style = CS_BYTEALIGNCLIENT;
-  windowClass.lpfnWndProc = proc;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
-  windowClass.hCursor = LoadCursorA(instance, MAKEINTRESOURCEA(kCursorResource));
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  windowClass.lpszClassName = kClassName;
-  // A failed registration shows itself as a failed creation.
-  RegisterClassA(&windowClass);
-}
-
 HWND CreateSaverChild(HINSTANCE instance, HWND parent) {
   RECT client = {0, 0, 0, 0};
   GetClientRect(parent, &client);
-  HWND child = CreateWindowExA(0, kClassName, kWindowTitle, WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+  HWND child = CreateWindowExA(0, kWindowClass, kWindowTitle, WS_CHILD | WS_VISIBLE, 0, 0, client.right,
                                client.bottom, parent, nullptr, instance, nullptr);
   if (child == nullptr) ReportSystemFailure("the window", "cannot be created");
   return child;
@@ -43,7 +26,7 @@ HWND CreateSaverChild(HINSTANCE instance, HWND parent) {
 HWND CreateSaverWindow(HINSTANCE instance, int nCmdShow) {
   RECT outer = {0, 0, 2 * kFrameWidth, 2 * kFrameHeight};
   AdjustWindowRectEx(&outer, kResizableStyle, FALSE, 0);
-  HWND window = CreateWindowExA(0, kClassName, kWindowTitle, kResizableStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+  HWND window = CreateWindowExA(0, kWindowClass, kWindowTitle, kResizableStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                                 outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
                                 nullptr);
   if (window == nullptr) {

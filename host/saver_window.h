@@ -5,10 +5,6 @@
 
 #include "platform/win32.h"
 
-// Registers the class "demo" with the program's icon, its invisible cursor
-// and the given procedure, which ends in SaverWindowProc. Once per program.
-void RegisterSaverClass(HINSTANCE instance, WNDPROC proc);
-
 // A shown child covering the parent's client area, or null after one line
 // naming why there is none.
 HWND CreateSaverChild(HINSTANCE instance, HWND parent);
