@@ -6,6 +6,7 @@
 
 #include "raster/line_order.h"
 #include "raster/row_brush.h"
+#include "raster/white_core.h"
 
 namespace {
 
@@ -59,7 +60,10 @@ void DrawLineRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colou
 }
 
 void DrawLineBatchRows(const ClippedLine* lines, int count) {
-  DrawByDirection(lines, count, [](const ClippedLine& l) { DrawLineByRows<NeonPixelLanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
+  DrawBatchAroundWhiteCore(lines, count, [](const ClippedLine* part, int partCount) {
+    DrawByDirection(part, partCount,
+                    [](const ClippedLine& l) { DrawLineByRows<NeonPixelLanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
+  });
 }
 
 #endif

@@ -8,6 +8,7 @@
 
 #include "raster/line_order.h"
 #include "raster/row_brush.h"
+#include "raster/white_core.h"
 
 namespace {
 
@@ -110,8 +111,11 @@ void DrawLineRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colou
 }
 
 void DrawLineBatchRows(const ClippedLine* lines, int count) {
-  DrawByDirectionWith(lines, count, DirectionBucketsSse2,
-                      [](const ClippedLine& l) { DrawLineByRows<Sse2PixelLanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
+  DrawBatchAroundWhiteCore(lines, count, [](const ClippedLine* part, int partCount) {
+    DrawByDirectionWith(part, partCount, DirectionBucketsSse2, [](const ClippedLine& l) {
+      DrawLineByRows<Sse2PixelLanes>(l.x1, l.y1, l.x2, l.y2, l.colour);
+    });
+  });
 }
 
 #endif

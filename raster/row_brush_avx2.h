@@ -10,6 +10,7 @@
 
 #include "raster/line_order.h"
 #include "raster/row_brush.h"
+#include "raster/white_core.h"
 
 namespace {
 
@@ -180,11 +181,13 @@ void ShapeKeysAvx2(const ClippedLine* lines, int count, uint16_t* keyOf) {
 }
 
 // DrawLineBatch with this brush on Lanes: the lines in the order of their
-// shapes.
+// shapes, the short ones inside the white core left out (white_core.h).
 template <class Lanes>
 void DrawBatchByRows(const ClippedLine* lines, int count) {
-  DrawByShapeWith(lines, count, ShapeKeysAvx2,
-                  [](const ClippedLine& l) { DrawLineByRows<Lanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
+  DrawBatchAroundWhiteCore(lines, count, [](const ClippedLine* part, int partCount) {
+    DrawByShapeWith(part, partCount, ShapeKeysAvx2,
+                    [](const ClippedLine& l) { DrawLineByRows<Lanes>(l.x1, l.y1, l.x2, l.y2, l.colour); });
+  });
 }
 
 }  // namespace
