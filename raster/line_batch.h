@@ -23,7 +23,8 @@ using DrawLineBatchFunction = void (*)(const ClippedLine* lines, int count);
 // twins; the row twins in an order of their own (line_order.h): the
 // four-lane ones by the lines' directions, the eight-lane ones by their
 // shapes (the AVX2 one only when CpuSupportsAvx2(), the AVX-512 one only
-// when CpuSupportsAvx512()).
+// when CpuSupportsAvx512()), and without the short lines that can only add
+// to white pixels (white_core.h).
 void DrawLineBatchScalar(const ClippedLine* lines, int count);
 void DrawLineBatchStraight(const ClippedLine* lines, int count);
 void DrawLineBatchRows(const ClippedLine* lines, int count);
