@@ -174,6 +174,12 @@ def start(command, env, folder):
     return process
 
 
+def kill_if_running(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
 def wait_end(process, what, expected=0):
     try:
         code = process.wait(timeout=EXIT_LIMIT_S)
@@ -222,39 +228,32 @@ def case_window_id(args, env, folder):
             x.destroy(given)
             wait_end(hack_process, "the window's destruction")
         finally:
-            if hack_process.poll() is None:
-                hack_process.kill()
-                hack_process.wait()
+            kill_if_running(hack_process)
     finally:
         x.close()
 
 
-def case_root(args, env, folder):
-    hack = hack_copy(args, folder, with_logo=True)
+def check_root(args, env, folder, hack, window, area, what, stop):
+    """The hack drawing on the root window (window: its id as a string),
+    then ended by the signal stop."""
     started = clock_ms()
     process = start([hack, "--root"], env, folder)
     try:
-        check_frame(args, env, "root", SCREEN, started, args.logo, "--root")
-        process.send_signal(signal.SIGINT)
-        wait_end(process, "SIGINT")
+        check_frame(args, env, window, area, started, args.logo, what)
+        process.send_signal(stop)
+        wait_end(process, stop.name)
     finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+        kill_if_running(process)
+
+
+def case_root(args, env, folder):
+    hack = hack_copy(args, folder, with_logo=True)
+    check_root(args, env, folder, hack, "root", SCREEN, "--root", signal.SIGINT)
     x = Xlib(env["DISPLAY"])
     try:
         virtual = x.window(0, 0, 640, 480, 0)
         x.mark_virtual_root(virtual)
-        started = clock_ms()
-        process = start([hack, "--root"], env, folder)
-        try:
-            check_frame(args, env, str(virtual), (640, 480), started, args.logo, "--root, a virtual root")
-            process.send_signal(signal.SIGTERM)
-            wait_end(process, "SIGTERM")
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
+        check_root(args, env, folder, hack, str(virtual), (640, 480), "--root, a virtual root", signal.SIGTERM)
     finally:
         x.close()
 
